@@ -1,0 +1,86 @@
+#include "fakes.h"
+
+#include <iconv.h>
+
+#include <stdexcept>
+
+#include "cointoss.h"
+
+namespace veliron::testing {
+
+RecordingView::RecordingView() {
+  for (int c = static_cast<int>(TViewControl::Form1); c <= static_cast<int>(TViewControl::Label7); ++c)
+    shown_[static_cast<TViewControl>(c)] = true;  // every control starts visible
+  caption_[TViewControl::Button1] = Ansi("Начать");
+  caption_[TViewControl::Label4] = "Label4";
+  for (auto c : {TViewControl::Label1, TViewControl::Label2, TViewControl::Label3, TViewControl::Label7}) caption_[c] = "";
+  tags_[TViewControl::Form1] = 0;
+  tags_[TViewControl::Button1] = 0;
+}
+
+void RecordingView::SetShown(TViewControl control, bool shown) {
+  log.push_back({"SetShown", control, shown ? "1" : "0"});
+  shown_[control] = shown;
+}
+
+void RecordingView::SetCaptionText(TViewControl control, std::string_view text) {
+  log.push_back({"SetCaptionText", control, std::string(text)});
+  caption_[control] = std::string(text);
+}
+
+std::int32_t RecordingView::GetTag(TViewControl control) {
+  log.push_back({"GetTag", control, {}});
+  return tags_.at(control);
+}
+
+void RecordingView::SetTag(TViewControl control, std::int32_t value) {
+  log.push_back({"SetTag", control, std::to_string(value)});
+  tags_.at(control) = value;
+}
+
+std::set<TViewControl> RecordingView::ShownControls() const {
+  std::set<TViewControl> out;
+  for (const auto& [c, s] : shown_)
+    if (s && c != TViewControl::Form1 && c != TViewControl::Button1) out.insert(c);
+  return out;
+}
+
+bool FakePlatform::QueryPerformanceCounter(std::int64_t& count) {
+  ++counter_calls;
+  if (counter_fails) return false;
+  if (!counters.empty()) {
+    count = counters.front();
+    counters.pop_front();
+  } else {
+    count = counter;
+  }
+  return true;
+}
+
+std::int64_t SeedFor(int coin1, int coin2, int coin3) {
+  for (std::uint32_t seed = 0;; ++seed) {
+    TRandom r;
+    r.Seed(seed);
+    if (r.Draw(2) == coin1 && r.Draw(2) == coin2 && r.Draw(2) == coin3) return seed;
+  }
+}
+
+std::int64_t SeedForHeads(int heads) {
+  static const int patterns[4][3] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 1}};
+  return SeedFor(patterns[heads][0], patterns[heads][1], patterns[heads][2]);
+}
+
+std::string Ansi(const char* utf8) {
+  iconv_t cd = iconv_open("CP1251", "UTF-8");
+  std::string in(utf8), out(in.size(), '\0');
+  char* ip = in.data();
+  char* op = out.data();
+  std::size_t il = in.size(), ol = out.size();
+  const auto rc = iconv(cd, &ip, &il, &op, &ol);
+  iconv_close(cd);
+  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("no Windows-1251 form");
+  out.resize(out.size() - ol);
+  return out;
+}
+
+}  // namespace veliron::testing
