@@ -5,18 +5,10 @@
 
 #include "fakes.h"
 #include "numbering.h"
+#include "textlines.h"
 
 namespace veliron {
 namespace {
-
-std::vector<std::string> SplitCr(std::string_view text) {
-  std::vector<std::string> lines(1);
-  for (char c : text) {
-    if (c == '\r') lines.emplace_back();
-    else lines.back() += c;
-  }
-  return lines;
-}
 
 TEST(Instructions, ExactBytes) {
   const auto text = InstructionsText();

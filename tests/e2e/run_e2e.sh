@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real program in a real X server with a window manager, driven by
+# synthetic input: a whole divination, the help window, Alt+F4, exit status 0.
+#
+#   run_e2e.sh PROGRAM OUTDIR
+set -euo pipefail
+program=$1
+out=$2
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and tells it on a descriptor.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$fd" display_number
+export DISPLAY=":$display_number"
+openbox >"$out/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# Stddev of a client-area rectangle: 0 where nothing but the window colour is drawn.
+spread() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:standard_deviation]' info:; }
+drawn() { awk -v s="$(spread "$1" "$2")" 'BEGIN { exit !(s > 0.02) }'; }
+
+unset QT_QPA_PLATFORM
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"
+"$program" </dev/null >"$out/program.log" 2>&1 &
+app=$!
+pids+=("$app")
+
+main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)
+[ "$(xdotool getwindowname "$main")" = "Велирон" ] || fail "main window title is '$(xdotool getwindowname "$main")'"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$main")"
+echo "main window client area ${WIDTH}x${HEIGHT} at ${X},${Y}"
+
+shot() { import -window "$main" "$out/$1.png"; }
+press() { xdotool mousemove --window "$main" "$1" "$2" click 1; sleep 0.3; }
+button1() { press 341 204; }
+
+shot start
+drawn "$out/start.png" 380x150+8+16 || fail "no instructions at start"
+drawn "$out/start.png" 92x60+8+220 && fail "a coin is drawn before the first press"
+for n in 1 2 3 4 5 6; do button1; done
+shot press6
+for x in 8 104 200; do drawn "$out/press6.png" "92x92+$x+188" || fail "coin at $x missing after six tosses"; done
+drawn "$out/press6.png" 80x15+32+48 || fail "top line missing after six tosses"
+button1
+shot press7
+drawn "$out/press7.png" 92x92+104+188 && fail "coins still drawn with the reading"
+drawn "$out/press7.png" 300x100+8+16 || fail "no reading after press 7"
+button1
+button1
+shot press9
+drawn "$out/press9.png" 80x15+32+144 || fail "the new divination drew no first line"
+drawn "$out/press9.png" 80x15+32+128 && fail "a second line after the new divination's first toss"
+
+# Help: modal, titled with quotes, closed by its own button; the main window works afterwards.
+press 341 236
+help=$(xdotool search --sync --onlyvisible --name '^"Велирон"$' | head -n 1)
+[ "$(xdotool getwindowname "$help")" = '"Велирон"' ] || fail "help title is '$(xdotool getwindowname "$help")'"
+sleep 0.5
+import -window "$help" "$out/help.png"
+drawn "$out/help.png" 300x200+10+20 || fail "help text not drawn"
+xdotool mousemove --window "$help" 349 580 click 1
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^"Велирон"$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^"Велирон"$' >/dev/null 2>&1 && fail "help window still open"
+button1
+shot press10
+drawn "$out/press10.png" 80x15+32+128 || fail "the press after the help drew no second line"
+
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+status=0
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "program still running after Alt+F4"
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
+echo "e2e: ok, exit status 0"

@@ -1,0 +1,218 @@
+#include "helptext.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+#include "numbering.h"
+#include "textlines.h"
+
+namespace veliron {
+namespace {
+
+using testing::Ansi;
+
+// The words of a line, whatever its spacing (a space before a comma included).
+std::vector<std::string> Words(std::string s) {
+  for (std::size_t i; (i = s.find(" ,")) != std::string::npos || (i = s.find(" .")) != std::string::npos;) s.erase(i, 1);
+  std::istringstream in(s);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+class HelpTextTest : public ::testing::Test {
+ protected:
+  // 1-based, as the outline counts
+  const std::string& Line(int n) const { return lines.at(static_cast<std::size_t>(n - 1)); }
+  std::vector<std::string> lines = HelpLines();
+};
+
+TEST_F(HelpTextTest, OutlineAtItsLines) {
+  ASSERT_EQ(lines.size(), 744u);
+  EXPECT_EQ(Line(1), "");
+  EXPECT_EQ(Line(2), std::string(59, ' '));
+  EXPECT_EQ(Line(4), std::string(43, ' '));
+  EXPECT_EQ(Line(5), std::string(59, ' '));
+  EXPECT_EQ(Line(3).substr(0, 33), std::string(20, ' ') + Ansi("В Е Л И Р О Н"));
+  for (int n : {6, 22, 27, 39}) EXPECT_EQ(Line(n).substr(0, 5).find_first_not_of(' '), 4u) << "line " << n;
+  for (int n = 7; n <= 38; ++n) {
+    if (n != 22 && n != 27) {
+      EXPECT_NE(Line(n)[0], ' ') << "line " << n;
+    }
+  }
+  EXPECT_EQ(Line(39).back(), ':');
+  for (int n : {40, 41, 45, 46, 51, 106, 107, 109, 110, 159, 160, 168, 178, 179, 181, 182}) EXPECT_EQ(Line(n), "") << n;
+  EXPECT_EQ(Line(50), " ");
+  EXPECT_EQ(Line(108), std::string(8, ' ') + "\t" + std::string(7, ' ') + Ansi("Т А Б Л И Ц А   Г Е К С А Г Р А М М"));
+  EXPECT_EQ(Line(180), std::string(43, ' ') + Ansi("Т О Л К О В А Н И Я"));
+  for (const auto& l : lines) EXPECT_EQ(l.find('\r'), std::string::npos);
+}
+
+// The drawing of a trigram's line: solid, broken, or not a line at all.
+int LineFlag(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  if (std::regex_match(s, std::regex("_{5,7}"))) return 1;
+  if (std::regex_match(s, std::regex("_{2,3} {1,2}_{2,3}"))) return 0;
+  return -1;
+}
+
+TEST_F(HelpTextTest, TrigramChartParsesBackToTheTable) {
+  int found = 0;
+  for (int group : {42, 47}) {
+    const std::string& top = Line(group);
+    const std::regex marker("([1-8])\\.");
+    for (auto it = std::sregex_iterator(top.begin(), top.end(), marker); it != std::sregex_iterator(); ++it) {
+      const int t = std::stoi((*it)[1]);
+      const auto col = static_cast<std::size_t>(it->position() + 2);
+      int flags[3];
+      for (int row = 0; row < 3; ++row) {
+        const std::string& l = Line(group + row);
+        flags[row] = LineFlag(col < l.size() ? l.substr(col, 8) : "");
+      }
+      SCOPED_TRACE("trigram " + std::to_string(t));
+      EXPECT_EQ(t, found + 1);  // 1 to 4 on the first group, 5 to 8 on the second
+      // top line first: line3, line2, line1
+      EXPECT_EQ(TrigramNumber(flags[2], flags[1], flags[0]), t);
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 8);
+  EXPECT_NE(Line(49).find("___  ___"), std::string::npos);  // trigram 6's bottom line
+}
+
+TEST_F(HelpTextTest, TrigramNamesLines) {
+  const char* words[8][4] = {
+      {"цянь", "творчество", "крепость", "небо"},      {"дуй", "разрешение", "радостность", "водоем"},
+      {"ли", "сцепление", "ясность", "огонь"},          {"чжень", "возбуждение", "подвижность", "гром"},
+      {"сюнь", "утончение", "проникновенность", "ветер"}, {"кань", "погружение", "опасность", "вода"},
+      {"гэнь", "пребывание", "незыблемость", "гора"},   {"кунь", "исполнение", "самоотдача", "земля"},
+  };
+  for (int t = 1; t <= 8; ++t) {
+    const std::string& l = Line(53 + t);
+    EXPECT_EQ(l.rfind(std::to_string(t) + ".", 0), 0u) << l;
+    std::size_t at = 0;
+    for (const char* w : words[t - 1]) {
+      const std::size_t pos = l.find(Ansi(w), at);
+      EXPECT_NE(pos, std::string::npos) << "trigram " << t << " lacks " << w;
+      at = pos == std::string::npos ? at : pos;
+    }
+    EXPECT_NE(l.find("(" + Ansi(words[t - 1][1]) + ")"), std::string::npos) << "meaning in parentheses, " << t;
+  }
+  EXPECT_NE(Line(54).find(Ansi("свойство")), std::string::npos);
+  EXPECT_NE(Line(54).find(Ansi("образ")), std::string::npos);
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  for (char c : line) {
+    if (c == '!') cells.emplace_back();
+    else cells.back() += c;
+  }
+  return cells;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
+
+TEST_F(HelpTextTest, HexagramGridParsesBackToTheTable) {
+  std::string separator = "- - - - - - - !";
+  for (int i = 0; i < 7; ++i) separator += "- - - - - - -!";
+  separator += "- - - - - - -";
+  for (int n : {111, 113, 118, 123, 128, 133, 138, 143, 148, 153, 158}) EXPECT_EQ(Line(n), separator) << n;
+
+  const auto header = Cells(Line(112));
+  ASSERT_EQ(header.size(), 9u);
+  EXPECT_EQ(Trim(header[0]), Ansi("верх"));
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(Trim(header[static_cast<std::size_t>(c)]), std::to_string(c));
+  int drawn[3][9];
+  for (int row = 0; row < 3; ++row) {
+    const auto cells = Cells(Line(114 + row));
+    ASSERT_EQ(cells.size(), 9u) << Line(114 + row);
+    for (std::size_t c = 1; c <= 8; ++c) drawn[row][c] = LineFlag(cells[c]);
+  }
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(TrigramNumber(drawn[2][c], drawn[1][c], drawn[0][c]), c) << "column " << c;
+  EXPECT_EQ(Trim(Cells(Line(117))[0]), Ansi("низ"));
+
+  for (int r = 1; r <= 8; ++r) {
+    const int first = 119 + 5 * (r - 1);
+    SCOPED_TRACE("row " + std::to_string(r));
+    const auto label = Cells(Line(first));
+    ASSERT_EQ(label.size(), 9u);
+    EXPECT_EQ(Trim(label[0]), std::to_string(r));
+    int flags[3];
+    for (int row = 0; row < 3; ++row) {
+      const auto cells = Cells(Line(first + 1 + row));
+      ASSERT_EQ(cells.size(), 9u) << Line(first + 1 + row);
+      flags[row] = LineFlag(cells[0]);
+      if (row == 1) continue;
+      for (std::size_t c = 1; c <= 8; ++c) EXPECT_EQ(Trim(cells[c]), "");
+    }
+    EXPECT_EQ(TrigramNumber(flags[2], flags[1], flags[0]), r);
+    const auto numbers = Cells(Line(first + 2));
+    for (int c = 1; c <= 8; ++c)
+      EXPECT_EQ(Trim(numbers[static_cast<std::size_t>(c)]), std::to_string(HexagramNumber(r, c))) << "column " << c;
+  }
+}
+
+// Joins lines into one run of words, mending the words broken at line ends.
+std::string JoinWords(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) {
+    std::string t = Trim(l);
+    if (!all.empty() && all.back() == '-' && all.size() > 1 && all[all.size() - 2] != ' ') all.pop_back();
+    else if (!all.empty()) all += ' ';
+    all += t;
+  }
+  std::string squeezed;
+  for (char c : all)
+    if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
+  return squeezed;
+}
+
+TEST_F(HelpTextTest, RecommendationsRepeatTheInstructionsWordForWord) {
+  const auto instructions = SplitCr(InstructionsText());
+  const std::vector<std::string> points(instructions.begin() + 5, instructions.end());
+  const std::vector<std::string> help(lines.begin() + 168, lines.begin() + 177);
+  EXPECT_EQ(JoinWords(help), JoinWords(points));
+  for (const auto& l : help) EXPECT_EQ(l.substr(0, 2), "  ") << l;
+  for (int p = 1; p <= 4; ++p) {
+    bool found = false;
+    for (const auto& l : help) found = found || l.rfind("  " + std::to_string(p) + ". ", 0) == 0;
+    EXPECT_TRUE(found) << "point " << p;
+  }
+}
+
+TEST_F(HelpTextTest, ReadingsSectionHasTheReadingsWordsAndLineBreaks) {
+  std::size_t at = 182;
+  const std::regex prefix(" {2,5}([0-9]+)\\. {1,2}[^ ].*");
+  for (int k = 1; k <= 64; ++k) {
+    SCOPED_TRACE("reading " + std::to_string(k));
+    if (k > 1) {
+      ASSERT_EQ(lines.at(at), "");
+      ++at;
+    }
+    const auto reading = SplitCr(readingtext(k));
+    for (std::size_t i = 0; i < reading.size(); ++i, ++at) {
+      ASSERT_LT(at, lines.size());
+      EXPECT_EQ(Words(lines[at]), Words(reading[i])) << "line " << i + 1;
+    }
+    std::smatch m;
+    const std::string& first = lines.at(at - reading.size());
+    ASSERT_TRUE(std::regex_match(first, m, prefix)) << first;
+    EXPECT_EQ(m[1], std::to_string(k));
+  }
+  EXPECT_EQ(at, 744u);
+  EXPECT_NE(lines.back(), "");
+}
+
+}  // namespace
+}  // namespace veliron

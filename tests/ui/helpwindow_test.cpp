@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "fakes.h"
+#include "helptext.h"
+
+namespace veliron {
+namespace {
+
+std::vector<TForm2*> LiveHelpWindows() {
+  std::vector<TForm2*> out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<TForm2*>(w)) out.push_back(f);
+  return out;
+}
+
+// Clicks "Справка"; `inside` runs once the help window is shown, then the window is closed by its own button.
+bool WhileHelpIsOpen(TForm1& form, const std::function<void(TForm2&)>& inside) {
+  bool ran = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (TForm2* f : LiveHelpWindows()) {
+      if (!f->isVisible() || ran) continue;
+      ran = true;
+      inside(*f);
+      if (f->isVisible()) QTest::mouseClick(f->Button1, Qt::LeftButton);
+    }
+  });
+  poll.start(5);
+  QTimer::singleShot(5000, [] {
+    if (auto* w = QApplication::activeModalWidget()) w->close();
+  });
+  QTest::mouseClick(form.Button3, Qt::LeftButton);  // returns when the modal window closes
+  return ran;
+}
+
+class HelpWindowTest : public ::testing::Test {
+ protected:
+  HelpWindowTest() : form(platform) {
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  }
+  testing::FakePlatform platform;
+  TForm1 form;
+};
+
+TEST_F(HelpWindowTest, OpensModallyWithItsCaptionAndText) {
+  for (int k = 0; k < 3; ++k) form.Button1Click();
+  const QString reading_before = form.Label7->text();
+  const bool ran = WhileHelpIsOpen(form, [&](TForm2& help) {
+    EXPECT_EQ(help.windowTitle(), "\"Велирон\"");
+    EXPECT_TRUE(help.isModal());
+    EXPECT_FALSE(form.isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), &help);
+    EXPECT_EQ(Form2.data(), &help);
+    // a click on the main window does nothing meanwhile
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(form.Tag, 3);
+    EXPECT_TRUE(help.Memo1->isReadOnly());
+    EXPECT_EQ(help.Memo1->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(help.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(help.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(help.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(help.Memo1->document()->blockCount(), 744);
+    QStringList expected;
+    for (const auto& l : HelpLines()) expected << FromAnsi(l);
+    EXPECT_EQ(help.Memo1->toPlainText(), expected.join(u'\n'));
+    // typing changes nothing
+    const QString text = help.Memo1->toPlainText();
+    help.Memo1->setFocus();
+    QTest::keyClicks(help.Memo1, "abc");
+    QTest::keyClick(help.Memo1, Qt::Key_Delete);
+    EXPECT_EQ(help.Memo1->toPlainText(), text);
+    EXPECT_EQ(help.Button1->text(), "Выход");
+  });
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_EQ(form.Tag, 3);
+  EXPECT_EQ(form.Button1->Tag, 3);
+  EXPECT_EQ(form.Label7->text(), reading_before);
+  form.Button1Click();
+  EXPECT_EQ(form.Tag, 4);
+}
+
+TEST_F(HelpWindowTest, EveryOpeningIsFreshAndNothingIsLeftBehind) {
+  for (int k = 0; k < 12; ++k) {
+    const bool ran = WhileHelpIsOpen(form, [&](TForm2& help) {
+      EXPECT_EQ(help.Memo1->verticalScrollBar()->value(), 0) << "opening " << k;
+      EXPECT_EQ(help.Memo1->textCursor().position(), 0);
+      help.Memo1->verticalScrollBar()->setValue(help.Memo1->verticalScrollBar()->maximum());
+    });
+    ASSERT_TRUE(ran) << k;
+    QApplication::processEvents();
+    EXPECT_TRUE(LiveHelpWindows().empty()) << "after opening " << k;
+    EXPECT_TRUE(Form2.isNull());
+  }
+}
+
+TEST_F(HelpWindowTest, ResizingKeepsTheMemoAndButton) {
+  TForm2 help;
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+  EXPECT_EQ(help.windowTitle(), "Справка");
+  EXPECT_FALSE(help.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(help.windowFlags() & Qt::WindowMinimizeButtonHint);
+  for (const QSize size : {QSize(411, 637), QSize(700, 800), QSize(200, 300)}) {
+    help.resize(size);
+    QApplication::processEvents();
+    EXPECT_EQ(help.Memo1->geometry(), QRect(5, 0, 398, 561));
+    EXPECT_EQ(help.Button1->geometry(), QRect(312, 568, 75, 25));
+  }
+}
+
+TEST_F(HelpWindowTest, CloseBoxEndsTheModalDisplayToo) {
+  const bool ran = WhileHelpIsOpen(form, [](TForm2& help) {
+    help.close();  // what the close box, the system menu and Alt+F4 do
+    EXPECT_FALSE(help.isVisible());
+  });
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(LiveHelpWindows().empty());
+  EXPECT_TRUE(form.isEnabled());
+}
+
+}  // namespace
+}  // namespace veliron

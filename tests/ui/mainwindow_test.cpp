@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <map>
+#include <set>
+
+#include "Unit1.h"
+#include "application.h"
+#include "fakes.h"
+#include "numbering.h"
+#include "ui_support.h"
+
+namespace veliron {
+namespace {
+
+using testing::FakePlatform;
+using testing::SeedForHeads;
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() : form(platform) {
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  }
+
+  void Click(int heads) {
+    platform.counter = SeedForHeads(heads);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+  }
+
+  // Which of the logic's controls are shown.
+  std::set<QString> Shown() const {
+    std::set<QString> out;
+    for (QWidget* w : form.ClientArea()->findChildren<QWidget*>())
+      if (!w->isHidden() && !w->objectName().isEmpty()) out.insert(w->objectName());
+    return out;
+  }
+
+  FakePlatform platform;
+  TForm1 form;
+};
+
+const std::set<QString> kAlwaysShown = {"Button1", "Button2", "Button3"};
+
+std::set<QString> With(std::set<QString> base, std::initializer_list<const char*> more) {
+  for (const char* m : more) base.insert(m);
+  return base;
+}
+
+TEST_F(MainWindowTest, FirstSight) {
+  EXPECT_EQ(form.windowTitle(), "Велирон");
+  EXPECT_EQ(Shown(), With(kAlwaysShown, {"Label4", "Label7"}));
+  EXPECT_EQ(form.Label4->text(), FromAnsi(InstructionsText()));
+  EXPECT_TRUE(form.Label7->text().isEmpty());
+  EXPECT_EQ(form.Button1->text(), "Начать");
+  EXPECT_EQ(form.Button2->text(), "Выход");
+  EXPECT_EQ(form.Button3->text(), "Справка");
+  EXPECT_EQ(form.Tag, 0);
+  EXPECT_EQ(form.Button1->Tag, 0);
+  EXPECT_EQ(form.Label4->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(form.Label4->text().contains(u'\n'));
+  EXPECT_FALSE(form.Label4->text().contains(u'\r'));
+}
+
+TEST_F(MainWindowTest, GeometryOfEveryControl) {
+  struct Box {
+    const QWidget* w;
+    QRect r;
+  };
+  const Box boxes[] = {
+      {form.Image1, {8, 188, 92, 92}},    {form.Image2, {104, 188, 92, 92}},  {form.Image3, {200, 188, 92, 92}},
+      {form.Image4, {8, 188, 92, 92}},    {form.Image5, {104, 188, 92, 92}},  {form.Image6, {200, 188, 92, 92}},
+      {form.Image7, {32, 112, 80, 15}},   {form.Image8, {32, 128, 80, 15}},   {form.Image9, {32, 144, 80, 15}},
+      {form.Image10, {32, 112, 80, 15}},  {form.Image11, {32, 128, 80, 15}},  {form.Image12, {32, 144, 80, 15}},
+      {form.Image13, {32, 48, 80, 15}},   {form.Image14, {32, 64, 80, 15}},   {form.Image15, {32, 80, 80, 15}},
+      {form.Image16, {32, 48, 80, 15}},   {form.Image17, {32, 64, 80, 15}},   {form.Image18, {32, 80, 80, 15}},
+      {form.Button1, {304, 192, 75, 25}}, {form.Button2, {304, 256, 75, 25}}, {form.Button3, {304, 224, 75, 25}},
+  };
+  for (const auto& b : boxes) EXPECT_EQ(b.w->geometry(), b.r) << b.w->objectName().toStdString();
+  const std::map<const QWidget*, QPoint> labels = {{form.Label7, {8, 16}},    {form.Label1, {36, 168}},
+                                                   {form.Label2, {132, 168}}, {form.Label3, {228, 168}},
+                                                   {form.Label4, {8, 16}}};
+  for (const auto& [w, p] : labels) EXPECT_EQ(w->pos(), p) << w->objectName().toStdString();
+
+  // creation order is drawing order: later siblings above earlier ones, buttons on top
+  const auto children = form.ClientArea()->children();
+  std::vector<QString> order;
+  for (QObject* c : children)
+    if (auto* w = qobject_cast<QWidget*>(c)) order.push_back(w->objectName());
+  const std::vector<QString> expected = {"Image1",  "Image2",  "Image3",  "Image4",  "Image5",  "Image6",  "Image7",
+                                         "Image8",  "Image9",  "Image10", "Image11", "Image12", "Image13", "Image14",
+                                         "Image15", "Image16", "Image17", "Image18", "Label7",  "Label1",  "Label2",
+                                         "Label3",  "Label4",  "Button1", "Button2", "Button3"};
+  EXPECT_EQ(order, expected);
+
+  // offscreen there is no frame, so the outer size is the client's
+  EXPECT_EQ(form.frameGeometry().size(), QSize(406, 327));
+  EXPECT_EQ(form.ClientArea()->mapTo(&form, QPoint(0, 0)), QPoint(0, 0));
+}
+
+TEST_F(MainWindowTest, WindowFlagsAndFonts) {
+  const auto flags = form.windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_EQ(form.font().pixelSize(), 11);
+  EXPECT_TRUE(form.Label1->font().bold());
+  EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  EXPECT_FALSE(form.Label4->font().bold());
+  for (auto* b : {form.Button1, form.Button2, form.Button3}) {
+    EXPECT_FALSE(b->isDefault());
+    EXPECT_FALSE(b->autoDefault());
+  }
+}
+
+TEST_F(MainWindowTest, WholeDivinationByMouse) {
+  const int heads[6] = {3, 0, 2, 1, 3, 3};  // hexagram 37
+  const char* lines[6] = {"Image9", "Image11", "Image7", "Image18", "Image14", "Image13"};
+  const std::map<int, std::set<QString>> coins = {{0, {"Image1", "Image2", "Image3"}},
+                                                  {1, {"Image1", "Image5", "Image3"}},
+                                                  {2, {"Image4", "Image2", "Image6"}},
+                                                  {3, {"Image4", "Image5", "Image6"}}};
+  const std::map<int, QStringList> captions = {{0, {"решка", "решка", "решка"}},
+                                               {1, {"решка", "орёл", "решка"}},
+                                               {2, {"орёл", "решка", "орёл"}},
+                                               {3, {"орёл", "орёл", "орёл"}}};
+  std::set<QString> drawn;
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k + 1);
+    Click(heads[k]);
+    drawn.insert(lines[k]);
+    auto expected = With(kAlwaysShown, {"Label1", "Label2", "Label3"});
+    expected.insert(drawn.begin(), drawn.end());
+    expected.insert(coins.at(heads[k]).begin(), coins.at(heads[k]).end());
+    EXPECT_EQ(Shown(), expected);
+    EXPECT_EQ(form.Button1->text(), k == 5 ? "Результат" : "Далее");
+    EXPECT_EQ(form.Tag, k + 1);
+    EXPECT_EQ(form.Button1->Tag, k + 1);
+    const auto& c = captions.at(heads[k]);
+    EXPECT_EQ(form.Label1->text(), c[0]);
+    EXPECT_EQ(form.Label2->text(), c[1]);
+    EXPECT_EQ(form.Label3->text(), c[2]);
+    // coin captions size themselves and stay put
+    EXPECT_EQ(form.Label1->size(), form.Label1->sizeHint());
+    EXPECT_EQ(form.Label3->pos(), QPoint(228, 168));
+  }
+  Click(0);
+  EXPECT_EQ(Shown(), With(kAlwaysShown, {"Label7"}));
+  EXPECT_EQ(form.Label7->text(), FromAnsi(readingtext(37)));
+  EXPECT_EQ(form.Button1->text(), "Сначала");
+  EXPECT_EQ(form.Button1->Tag, 7);
+  Click(0);
+  EXPECT_EQ(Shown(), With(kAlwaysShown, {"Label4", "Label7"}));
+  EXPECT_EQ(form.Button1->text(), "Далее");
+  EXPECT_EQ(form.Tag, 6);
+  EXPECT_EQ(form.Button1->Tag, 8);
+  Click(1);
+  EXPECT_EQ(Shown(), With(kAlwaysShown, {"Label1", "Label2", "Label3", "Image1", "Image5", "Image3", "Image12"}));
+  EXPECT_EQ(form.Tag, 1);
+  EXPECT_EQ(form.Button1->Tag, 1);
+}
+
+TEST_F(MainWindowTest, KeyboardTabSpaceAndEnter) {
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.Button1->setFocus();
+  const QWidget* chain[] = {form.Button2, form.Button3, form.Button1};
+  for (const QWidget* next : chain) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
+  ASSERT_EQ(QApplication::focusWidget(), form.Button1);
+  QTest::keyClick(form.Button1, Qt::Key_Space);
+  EXPECT_EQ(form.Tag, 1);
+  QTest::keyClick(form.Button1, Qt::Key_Return);
+  EXPECT_EQ(form.Tag, 2);
+  QTest::keyClick(form.Button1, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form.Tag, 3);
+  QTest::keyClick(form.Button1, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(form.Tag, 3);
+}
+
+TEST_F(MainWindowTest, InstructionsDrawnOverTheReading) {
+  for (int k = 0; k < 6; ++k) Click(3);  // hexagram 1
+  Click(0);
+  Click(0);  // step 7: both labels visible
+  ASSERT_FALSE(form.Label4->isHidden());
+  ASSERT_FALSE(form.Label7->isHidden());
+  const QImage shot = form.ClientArea()->grab().toImage();
+  // inside Label4's rectangle only the instructions are seen
+  form.Label7->hide();
+  const QImage alone = form.ClientArea()->grab().toImage();
+  form.Label7->show();
+  EXPECT_EQ(testing::Region(shot, form.Label4, form.ClientArea()), testing::Region(alone, form.Label4, form.ClientArea()));
+  // beyond it, some of the reading is seen
+  const QRect outside(form.Label4->geometry().right() + 1, form.Label7->y(),
+                      form.Label7->geometry().right() - form.Label4->geometry().right(), form.Label7->height());
+  ASSERT_GT(outside.width(), 0) << "the reading should reach beyond the instructions";
+  EXPECT_NE(shot.copy(outside), alone.copy(outside));
+}
+
+TEST_F(MainWindowTest, PicturesWhereTheyBelong) {
+  const TPictures pictures = TPictures::Builtin();
+  platform.counter = testing::SeedFor(1, 0, 1);
+  QTest::mouseClick(form.Button1, Qt::LeftButton);  // heads, tails, heads; two heads: a solid line
+  const QImage shot = form.ClientArea()->grab().toImage();
+  const QImage heads = pictures.heads->Image().convertToFormat(QImage::Format_RGB32);
+  const QImage tails = pictures.tails->Image().convertToFormat(QImage::Format_RGB32);
+  const QImage solid = pictures.solid->Image().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(testing::Region(shot, form.Image4, form.ClientArea()), heads);
+  EXPECT_EQ(testing::Region(shot, form.Image2, form.ClientArea()), tails);
+  EXPECT_EQ(testing::Region(shot, form.Image6, form.ClientArea()), heads);
+  EXPECT_EQ(testing::Region(shot, form.Image9, form.ClientArea()), solid);
+  EXPECT_TRUE(form.Image12->isHidden());
+  EXPECT_NE(testing::Region(shot, form.Image7, form.ClientArea()), solid);   // not drawn yet
+  EXPECT_EQ(heads.size(), QSize(92, 92));
+  EXPECT_EQ(solid.size(), QSize(80, 15));
+}
+
+TEST_F(MainWindowTest, SmallerWindowScrollsAndKeepsControlsInPlace) {
+  form.resize(200, 150);
+  QApplication::processEvents();
+  auto* area = form.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+  EXPECT_EQ(form.Button2->geometry(), QRect(304, 256, 75, 25));
+  EXPECT_EQ(form.Image3->geometry(), QRect(200, 188, 92, 92));
+  form.resize(600, 500);
+  QApplication::processEvents();
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+  EXPECT_EQ(form.Button2->geometry(), QRect(304, 256, 75, 25));
+}
+
+// Closing the main window in the middle of a divination ends the message loop.
+TEST_F(MainWindowTest, ExitButtonEndsTheLoop) {
+  Click(2);
+  QTimer::singleShot(0, [&] { QTest::mouseClick(form.Button2, Qt::LeftButton); });
+  QTimer::singleShot(5000, [] { QApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(form.isVisible());
+}
+
+// Every line of every reading fits inside the window, above the coins.
+TEST(ReadingsFit, AllSixtyFourInTheWindowFont) {
+  FakePlatform platform;
+  TForm1 form(platform);
+  for (int k = 1; k <= 64; ++k) {
+    form.Label7->SetCaption(FromAnsi(readingtext(k)));
+    const QRect r = form.Label7->geometry();
+    EXPECT_LT(r.right(), 398) << "reading " << k << " is " << r.width() << " px wide";
+    EXPECT_LE(r.bottom(), 188) << "reading " << k;
+  }
+}
+
+// An error in a handler: the standard box, then the program goes on.
+class FailingClock : public FakePlatform {
+ public:
+  TSystemTime GetLocalTime() override {
+    if (fail) throw std::runtime_error("Clock stopped");
+    return FakePlatform::GetLocalTime();
+  }
+  bool fail = true;
+};
+
+TEST(ErrorBox, HandlerErrorIsShownAndTheProgramGoesOn) {
+  FailingClock platform;
+  TForm1 form(platform);
+  form.show();
+  const auto box = testing::AnswerMessageBox([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+  ASSERT_TRUE(box.seen);
+  EXPECT_EQ(box.title, "Велирон");
+  EXPECT_EQ(box.text, "Clock stopped.");
+  EXPECT_EQ(box.icon, QMessageBox::Critical);
+  EXPECT_EQ(box.buttons, QMessageBox::Ok);
+  EXPECT_EQ(form.Tag, 1);  // the toss counted before the clock failed
+  platform.fail = false;
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_EQ(form.Tag, 2);
+  EXPECT_FALSE(form.Image8->isHidden() && form.Image11->isHidden());
+}
+
+TEST(ErrorBox, CorruptPictureReportsJpegError) {
+  struct Case {
+    QByteArray data;
+    int code;
+  };
+  QFile good(":/pictures/tails.jpg");
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QByteArray jpeg = good.readAll();
+  const Case cases[] = {
+      {QByteArray("not a picture at all"), JERR_NO_SOI},
+      {QByteArray(), JERR_INPUT_EMPTY},
+      {jpeg.left(jpeg.size() / 2), JWRN_JPEG_EOF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    TPictures pictures = TPictures::Builtin();
+    pictures.tails = std::make_shared<TJPEGImage>(c.data);
+    FakePlatform platform;
+    platform.counter = testing::SeedFor(0, 1, 1);
+    TForm1 form(platform, pictures);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto box = testing::AnswerMessageBox([&] {
+      QTest::mouseClick(form.Button1, Qt::LeftButton);
+      form.repaint();
+    });
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, QString("JPEG error #%1.").arg(c.code));
+    EXPECT_EQ(box.title, "Велирон");
+    // the program goes on
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(form.Tag, 2);
+  }
+}
+
+}  // namespace
+}  // namespace veliron

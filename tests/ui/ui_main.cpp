@@ -1,0 +1,13 @@
+// Widget tests run on the offscreen platform inside the program's own application object.
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include "application.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  TApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,66 @@
+#include "Unit2.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QStringList>
+
+#include <vector>
+
+#include "Unit1.h"
+#include "application.h"
+#include "helptext.h"
+
+QPointer<TForm2> Form2;
+
+TForm2::TForm2(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Справка"));
+  setFont(WindowFont());
+  setSizeGripEnabled(false);
+  move(473, 227);
+  KeepOuterSize(this, QSize(411, 637));
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setGeometry(5, 0, 398, 561);
+  Memo1->setFrameShape(QFrame::NoFrame);
+  Memo1->setReadOnly(true);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QPalette p = Memo1->palette();
+  p.setColor(QPalette::Base, palette().color(QPalette::Window));
+  Memo1->setPalette(p);
+  // A memo's tab stops stand every 32 dialog units: eight average characters.
+  Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
+
+  QStringList lines;
+  for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
+  Memo1->setPlainText(lines.join(u'\n'));
+
+  Button1 = new QPushButton(QStringLiteral("Выход"), this);
+  Button1->setGeometry(312, 568, 75, 25);
+  Button1->setAutoDefault(false);
+  setTabOrder(Memo1, Button1);
+  connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
+}
+
+void TForm2::Button1Click() { close(); }
+
+int TForm2::ShowModal() {
+  std::vector<QPointer<QWidget>> disabled;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != this && w->isVisible() && w->isEnabled()) {
+      w->setEnabled(false);
+      disabled.emplace_back(w);
+    }
+  }
+  Memo1->moveCursor(QTextCursor::Start);
+  Memo1->verticalScrollBar()->setValue(0);
+  const int result = exec();
+  for (const auto& w : disabled)
+    if (w) w->setEnabled(true);
+  return result;
+}

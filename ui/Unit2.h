@@ -1,0 +1,22 @@
+#pragma once
+// The help window: the long help text, read-only, and a button to close it.
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+class TForm2 : public QDialog {
+ public:
+  explicit TForm2(QWidget* parent = nullptr);
+
+  QPlainTextEdit* Memo1;
+  QPushButton* Button1;
+
+  void Button1Click();
+  // Shown with every other window of the program disabled, until closed.
+  int ShowModal();
+};
+
+// The most recent help window; clears itself when that window is destroyed.
+extern QPointer<TForm2> Form2;

@@ -1,0 +1,46 @@
+#pragma once
+// The application object: an error raised in any handler ends that handler and
+// is shown in the standard error box; the program goes on.
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+
+class TApplication : public QApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // Runs a handler; an error it raises ends it and is shown in the error box.
+  // Errors must not unwind through the toolkit's own frames, which do not expect them.
+  template <typename Handler>
+  static void Guard(Handler&& handler) noexcept {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      ShowException(QString::fromUtf8(e.what()));
+    }
+  }
+  // The same for a handler that runs while painting: the box opens once the paint is over.
+  template <typename Handler>
+  static void GuardPaint(Handler&& handler) noexcept {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      ShowExceptionLater(QString::fromUtf8(e.what()));
+    }
+  }
+
+  // The standard error box: the message with a full stop, the program's title.
+  static void ShowException(const QString& message);
+  static void ShowExceptionLater(const QString& message);
+  static QString Title();
+};
+
+// Sizes a window so that its outer size, frame included, is `outer` once the
+// platform tells the frame (a window manager tells it only after mapping).
+void KeepOuterSize(QWidget* window, QSize outer);
+
+// The window font: 8 points at 96 pixels an inch, a free sans-serif with good Cyrillic.
+QFont WindowFont();

@@ -1,0 +1,102 @@
+#include "jpeg.h"
+
+#include <QFile>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+EJPEGError::EJPEGError(int code) : std::runtime_error("JPEG error #" + std::to_string(code)), code_(code) {}
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+};
+
+// Never let the library exit the process: return to the decoder instead.
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+void SilentMessage(j_common_ptr) {}
+
+// Corrupt or truncated data only earns the library a warning; such a picture is
+// as unusable as one it refuses, so report it the same way.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) ErrorExit(cinfo);
+}
+
+// Plain C-style frame: nothing here needs a destructor when the library jumps back.
+int DecodeInto(const unsigned char* data, unsigned long size, std::vector<unsigned char>* pixels, int* width,
+               int* height) {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = ErrorExit;
+  err.pub.output_message = SilentMessage;
+  err.pub.emit_message = EmitMessage;
+  if (setjmp(err.jump)) {
+    const int code = err.pub.msg_code;
+    jpeg_destroy_decompress(&cinfo);
+    return code == 0 ? -1 : code;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  *width = static_cast<int>(cinfo.output_width);
+  *height = static_cast<int>(cinfo.output_height);
+  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+  pixels->resize(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = pixels->data() + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return 0;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& data) {
+  std::vector<unsigned char> pixels;
+  int width = 0;
+  int height = 0;
+  const int code = DecodeInto(reinterpret_cast<const unsigned char*>(data.constData()),
+                              static_cast<unsigned long>(data.size()), &pixels, &width, &height);
+  if (code != 0) throw EJPEGError(code);
+  QImage image(width, height, QImage::Format_RGB888);
+  for (int y = 0; y < height; ++y)
+    std::copy_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3,
+                static_cast<std::size_t>(width) * 3, image.scanLine(y));
+  return image;
+}
+
+const QImage& TJPEGImage::Image() {
+  if (!image_) {
+    image_ = QImage();  // a failure is reported once
+    *image_ = DecodeJpeg(data_);
+  }
+  return *image_;
+}
+
+namespace {
+
+std::shared_ptr<TJPEGImage> Load(const char* name) {
+  QFile file(QStringLiteral(":/pictures/") + QLatin1String(name));
+  file.open(QIODevice::ReadOnly);
+  return std::make_shared<TJPEGImage>(file.readAll());
+}
+
+}  // namespace
+
+TPictures TPictures::Builtin() {
+  return {Load("tails.jpg"), Load("heads.jpg"), Load("solid.jpg"), Load("broken.jpg")};
+}
