@@ -70,6 +70,23 @@ std::int64_t SeedForHeads(int heads) {
   return SeedFor(patterns[heads][0], patterns[heads][1], patterns[heads][2]);
 }
 
+std::string JoinedWords(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& line : lines) {
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::string l = line.substr(first, line.find_last_not_of(' ') - first + 1);
+    const bool broken = all.size() > 1 && all.back() == '-' && all[all.size() - 2] != ' ';
+    if (broken) all.pop_back();
+    else if (!all.empty()) all += ' ';
+    all += l;
+  }
+  std::string out;
+  for (char c : all)
+    if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+  return out;
+}
+
 std::string Ansi(const char* utf8) {
   iconv_t cd = iconv_open("CP1251", "UTF-8");
   std::string in(utf8), out(in.size(), '\0');

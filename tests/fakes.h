@@ -65,6 +65,9 @@ std::int64_t SeedFor(int coin1, int coin2, int coin3);
 // A seed giving `heads` heads (0..3).
 std::int64_t SeedForHeads(int heads);
 
+// Lines as one run of words: words broken at a line end mended, spaces squeezed.
+std::string JoinedWords(const std::vector<std::string>& lines);
+
 // "Далее" and friends, as the Windows-1251 bytes the view receives.
 std::string Ansi(const char* utf8);
 

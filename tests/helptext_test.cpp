@@ -163,26 +163,11 @@ TEST_F(HelpTextTest, HexagramGridParsesBackToTheTable) {
   }
 }
 
-// Joins lines into one run of words, mending the words broken at line ends.
-std::string JoinWords(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const auto& l : lines) {
-    std::string t = Trim(l);
-    if (!all.empty() && all.back() == '-' && all.size() > 1 && all[all.size() - 2] != ' ') all.pop_back();
-    else if (!all.empty()) all += ' ';
-    all += t;
-  }
-  std::string squeezed;
-  for (char c : all)
-    if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c;
-  return squeezed;
-}
-
 TEST_F(HelpTextTest, RecommendationsRepeatTheInstructionsWordForWord) {
   const auto instructions = SplitCr(InstructionsText());
   const std::vector<std::string> points(instructions.begin() + 5, instructions.end());
   const std::vector<std::string> help(lines.begin() + 168, lines.begin() + 177);
-  EXPECT_EQ(JoinWords(help), JoinWords(points));
+  EXPECT_EQ(testing::JoinedWords(help), testing::JoinedWords(points));
   for (const auto& l : help) EXPECT_EQ(l.substr(0, 2), "  ") << l;
   for (int p = 1; p <= 4; ++p) {
     bool found = false;

@@ -66,6 +66,7 @@ NO_BREAKS = {17, 27, 37}
 QUOTED = {26, 31, 34, 48, 50}
 QUOTE_SPANS_LINES = {31}
 EXCLAIMED = {14}
+BREAKABLE_LINES = sum(n for k, n in LINES.items() if k not in NO_BREAKS)
 
 LETTERS = {chr(c) for c in range(0x410, 0x450)}   # А..я, which leaves out Ё/ё
 PUNCT = set('!",-.:;?')
@@ -212,10 +213,6 @@ class Layout:
     spans: list       # [(start, end, hyph)] per display line
     cost: float
 
-    @property
-    def breaks(self):
-        return sum(1 for s in self.spans if s[2])
-
 
 def candidates(k, para):
     words = para.split(' ')
@@ -251,7 +248,6 @@ def lay_out(k, para):
     cands = candidates(k, para)
     pos = [c.pos for c in cands]
     span = quote_span(k, para)
-    hmax = 0 if k in NO_BREAKS else MAX_BREAKS
 
     def fits_quote(start, end):
         return span is None or not (start <= span[0] and end > span[1])
@@ -265,7 +261,8 @@ def lay_out(k, para):
             if LINE_MIN <= width <= LINE_MAX and fits_quote(start, c.pos):
                 yield ci, width
 
-    # layer[ci][h] = (cost, back-pointer) for lines ending at candidate ci
+    # layer[ci][h]: cheapest (cost, back-pointer) of lines ending at cands[ci]
+    # with h word breaks so far; h is kept apart since the total is fixed
     layer = {}
     for ci, width in ends_from(0, pre):
         c = cands[ci]
@@ -280,7 +277,7 @@ def lay_out(k, para):
                 step = (width - IDEAL) ** 2 + c.cost + (25 if c.hyph and prev.hyph else 0)
                 for h, (cost, _) in states.items():
                     h2 = h + c.hyph
-                    if h2 > hmax:
+                    if h2 > MAX_BREAKS:
                         continue
                     slot = nxt.setdefault(ci, {})
                     if h2 not in slot or cost + step < slot[h2][0]:
@@ -294,7 +291,7 @@ def lay_out(k, para):
         width = len(para) - start + tail
         if not LAST_MIN <= width <= LAST_MAX or not fits_quote(start, len(para)):
             continue
-        step = max(0, 25 - width) * 1.5
+        step = max(0, 25 - width) * 3 + (150 if width < 12 else 0)   # no stub last line
         for h, (cost, _) in states.items():
             if h not in best or cost + step < best[h][0]:
                 best[h] = (cost + step, cj)
@@ -346,6 +343,11 @@ def length_miss(k, para):
 
 def natural_quirks(n_lines):
     return 2 + n_lines // 3
+
+
+def natural_extra(k):
+    """Trailing and quirk spaces of an unstretched reading."""
+    return 1.5 * (LINES[k] - 1) + natural_quirks(LINES[k])
 
 
 @dataclass
@@ -409,7 +411,11 @@ def place_quirks(lay, amount):
                 break
             if len(used[i]) >= per_line or room[i] < 1:
                 continue
-            for kind in (want, 'mark' if want == 'gap' else 'gap'):
+            kinds = [want, 'mark' if want == 'gap' else 'gap']
+            missing = [kd for kd in kinds if not have[kd]]
+            if amount - sp.placed <= len(missing):
+                kinds = missing     # both kinds must appear at least once
+            for kind in kinds:
                 j = pick(i, kind)
                 if j is not None:
                     sp.inserts[j] = ' '
@@ -496,11 +502,14 @@ def plan(paragraphs):
         if not opts:
             miss = length_miss(k, para)
             if miss < 0:
-                errors.append('reading %d: too short for %d lines by about %d characters'
-                              % (k, LINES[k], -miss))
+                errors.append('reading %d: too short for %d lines by about %s'
+                              % (k, LINES[k], _chars(-miss)))
             elif miss > 0:
-                errors.append('reading %d: too long for %d lines by about %d characters'
-                              % (k, LINES[k], miss))
+                errors.append('reading %d: too long for %d lines by about %s'
+                              % (k, LINES[k], _chars(miss)))
+            elif quote_span(k, para) and lay_out(k, para.replace('"', "'")):
+                errors.append('reading %d: no line break can fall inside its quoted phrase; '
+                              'move the phrase or make it longer' % k)
             else:
                 errors.append('reading %d: no set of line breaks fits %d lines; '
                               'reword it slightly (change its length by 5 to 15 characters)'
@@ -512,15 +521,10 @@ def plan(paragraphs):
     def base(k, h):
         return len(prefix(k)) + len(paragraphs[k]) + 2 * h + (k in SPACE_AFTER_MARK)
 
-    def natural_extra(k):
-        return 1.5 * (LINES[k] - 1) + natural_quirks(LINES[k])
-
-    breakable = [k for k in options if k not in NO_BREAKS]
-    line_sum = sum(LINES[k] for k in breakable)
     caps = {}
     scored = {}
     for k, opts in options.items():
-        ideal = TOTAL_BREAKS * LINES[k] / line_sum if k in breakable else 0
+        ideal = 0 if k in NO_BREAKS else TOTAL_BREAKS * LINES[k] / BREAKABLE_LINES
         scored[k] = {}
         for h, lay in opts.items():
             caps[k, h] = quirk_capacity(lay)
@@ -574,11 +578,15 @@ def plan(paragraphs):
     sizes[LONGEST[0]] = LONGEST[1]
     free = [k for k in range(1, COUNT + 1) if k not in sizes]
     goal = TOTAL_SIZE - sum(sizes.values())
+    gap = round(goal - sum(weight[k] for k in free))
+    advice = ('the readings together are about %d characters %s for an even layout of '
+              '%d in all; %s several of them'
+              % (abs(gap), 'short' if gap > 0 else 'long', TOTAL_SIZE,
+                 'lengthen' if gap > 0 else 'shorten'))
     if not sum(lo[k] for k in free) <= goal <= sum(hi[k] for k in free):
-        gap = goal - sum(weight[k] for k in free)
-        return None, ['the readings together miss the total of %d characters by about '
-                      '%d; %s the prose by that much, spread over several readings'
-                      % (TOTAL_SIZE, abs(gap), 'lengthen' if gap > 0 else 'shorten')], notes
+        return None, [advice], notes
+    if abs(gap) >= 2 * COUNT:
+        notes.append(advice)
 
     def shifted(lam):
         return {k: min(hi[k], max(lo[k], weight[k] + lam * LINES[k])) for k in free}
@@ -594,13 +602,15 @@ def plan(paragraphs):
     for k in free:
         sizes[k] = math.floor(real[k])
     rest = goal - sum(sizes[k] for k in free)
-    for k in sorted(free, key=lambda k: (-(real[k] - sizes[k]), k)):
-        if rest == 0:
-            break
-        step = 1 if rest > 0 else -1
-        if lo[k] <= sizes[k] + step <= hi[k]:
-            sizes[k] += step
-            rest -= step
+    moved = True
+    while rest and moved:
+        moved = False
+        for k in sorted(free, key=lambda k: (-(real[k] - sizes[k]), k)):
+            step = 1 if rest > 0 else -1
+            if rest and lo[k] <= sizes[k] + step <= hi[k]:
+                sizes[k] += step
+                rest -= step
+                moved = True
 
     laid = {}
     for k in range(1, COUNT + 1):
@@ -614,6 +624,10 @@ def plan(paragraphs):
             continue
         t, q = split
         spacing = place_quirks(lay, q)
+        if spacing.placed != q:
+            errors.append('reading %d: could place only %d of %d spacing quirks'
+                          % (k, spacing.placed, q))
+            continue
         laid[k] = render(lay, spacing, trailing(t, n, k))
         look = extra - natural_extra(k)
         if t > 2.5 * n or t < 0.75 * n or q > LINES[k] + 2:
@@ -625,13 +639,31 @@ def plan(paragraphs):
     return (None if errors else laid), errors, notes
 
 
+def natural_size(k, para):
+    """Size with a typical share of word breaks and spacing."""
+    h = 0 if k in NO_BREAKS else round(TOTAL_BREAKS * LINES[k] / BREAKABLE_LINES)
+    return len(prefix(k)) + len(para) + 2 * h + (k in SPACE_AFTER_MARK) + natural_extra(k)
+
+
 def _size_hint(k, para):
     miss = length_miss(k, para)
+    natural = natural_size(k, para)
+    if k in (SHORTEST[0], LONGEST[0]):
+        aim = dict((SHORTEST, LONGEST))[k]
+    else:
+        aim = min(max(natural, SHORTEST[1] + 1), LONGEST[1] - 1)
+    look = round(aim - natural)
     if miss < 0:
-        return 'lengthen it by about %d characters' % -miss
+        return ('lengthen it by at least %s (about %d for an even look)'
+                % (_chars(-miss), max(-miss, look)))
     if miss > 0:
-        return 'shorten it by about %d characters' % miss
+        return ('shorten it by at least %s (about %d for an even look)'
+                % (_chars(miss), max(miss, -look)))
     return 'change its length by 5 to 15 characters'
+
+
+def _chars(n):
+    return '%d character%s' % (n, '' if n == 1 else 's')
 
 
 def format_file(laid):
@@ -820,7 +852,7 @@ def measure(text):
     return ('%d readings, %d lines, %d characters (shortest %d, longest %d), '
             '%d word breaks (0 to %d per reading), line content %d to %d '
             '(mean %.1f), trailing spaces %s'
-            % (len(blocks), sum(map(len, lines)), sum(sizes) + 0, min(sizes), max(sizes),
+            % (len(blocks), sum(map(len, lines)), sum(sizes), min(sizes), max(sizes),
                sum(breaks), max(breaks), min(widths), max(widths),
                sum(widths) / len(widths),
                ', '.join('%d:%d' % kv for kv in hist.items())))

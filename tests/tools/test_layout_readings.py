@@ -1,0 +1,393 @@
+#!/usr/bin/python3
+"""Checks that the readings layout tool catches every breach of the display
+form, and that its own output passes.  Run: /usr/bin/python3 tests/tools/test_layout_readings.py"""
+
+import contextlib
+import io
+import os
+import random
+import re
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+import layout_readings as lr  # noqa: E402
+
+WORDS = ('путь время сила небо земля вода огонь гром ветер гора озеро дело решение '
+         'терпение покой мудрость движение начало согласие помощь союз надежда '
+         'радость ожидание случай твердый мягкий спокойный следует стоит нужно '
+         'приходит ведет помогает требует открывает действовать ждать слушать '
+         'сохранять выбирать обстоятельства возможности препятствия сейчас '
+         'постепенно осторожно справедливость благополучие сердце разум дорога '
+         'река долина поле дерево корень зерно весна осень утро вечер тишина '
+         'встреча дружба порядок и в на с не по за для').split()
+
+
+def make_prose():
+    """Dummy paragraphs of about the lengths the real prose has."""
+    paras = {}
+    for k in range(1, lr.COUNT + 1):
+        r = random.Random(k)
+        target = {32: 306, 37: 316, 50: 700, 64: 312}.get(k, 69 * lr.LINES[k] - 44)
+        words, sentence = [], 0
+        while len(' '.join(words)) < target - 6:
+            w = r.choice(WORDS)
+            words.append(w.capitalize() if sentence == 0 else w)
+            sentence += 1
+            if sentence > 4 and r.random() < 0.2:
+                words[-1] += '.'
+                sentence = 0
+            elif sentence > 2 and r.random() < 0.1:
+                words[-1] += ','
+            elif sentence > 1 and r.random() < 0.03:
+                words.append('-')
+        words = [w for i, w in enumerate(words) if w != '-' or words[i - 1][-1] not in '.,-']
+        if words[-1] == '-':
+            words.pop()
+        words[-1] = words[-1].rstrip('.,') + lr.final_mark(k)
+        if k in lr.QUOTED:
+            first = 24 if k in lr.QUOTE_SPANS_LINES else 2
+            while not words[first].isalpha():
+                first += 1
+            last = first + (6 if k in lr.QUOTE_SPANS_LINES else 2)
+            while not words[last].strip('.,').isalpha():
+                last += 1
+            words[first] = '"' + words[first]
+            words[last] = re.sub(r'(?=[.,]?$)', '"', words[last], count=1)
+        if k == 9:
+            words[5] = 'кто-то'
+        paras[k] = ' '.join(words)
+    return paras
+
+
+def lay(paras):
+    laid, errors, _ = lr.plan(paras)
+    if errors:
+        raise AssertionError('\n'.join(errors))
+    return lr.format_file(laid)
+
+
+BASE = lay(make_prose())
+
+
+def blocks(text):
+    return [b.split('\n') for b in text.rstrip('\n').split('\n\n')]
+
+
+def join(bl):
+    return '\n\n'.join('\n'.join(b) for b in bl) + '\n'
+
+
+def unlaid(lines):
+    """The paragraph back from its display lines."""
+    text = lines[0][body_start(lines):]
+    for line in lines[1:]:
+        text = text.rstrip(' ')
+        text = text[:-1] if re.search(r'[а-яА-Я]-$', text) else text + ' '
+        text += line
+    return re.sub(r' ([,.])', r'\1', re.sub(' +', ' ', text)).strip()
+
+
+def edit(k, fn):
+    """BASE with reading k's lines passed through fn."""
+    bl = blocks(BASE)
+    bl[k - 1] = fn(list(bl[k - 1]))
+    return join(bl)
+
+
+def on_line(i, fn):
+    def apply(lines):
+        lines[i] = fn(lines[i])
+        return lines
+    return apply
+
+
+def first_line(lines, pattern, start=1):
+    return next(i for i in range(start, len(lines)) if re.search(pattern, lines[i]))
+
+
+def body_start(lines):
+    return len(lr.prefix(int(lines[0].split('.')[0])))
+
+
+def collapse_runs(lines):
+    pre = body_start(lines)
+    out = [re.sub(r'(?<=\S) {2,3}(?=\S)', ' ', l) for l in lines]
+    out[0] = lines[0][:pre] + out[0][pre:]
+    return out
+
+
+def drop_mark_spaces(lines):
+    return [re.sub(r'(?<=\S) +(?=[,.](?! *$))', '', l) for l in lines]
+
+
+def run_of_four(lines):
+    for i, line in enumerate(lines):
+        start = body_start(lines) if i == 0 else 0
+        m = re.search(r'(?<=\S) {2,3}(?=\S)', line[start:])
+        if m:
+            lines[i] = line[:start + m.start()] + '    ' + line[start + m.end():]
+            return lines
+    raise AssertionError('no doubled space')
+
+
+def bunch_quirks(lines):
+    """Leaves one doubled space and one spaced comma, both on one line."""
+    lines = drop_mark_spaces(collapse_runs(lines))
+    i = first_line(lines, r'[а-я][,.] \S')
+    lines[i] = re.sub(r'(?<=[а-я])([,.]) ', r' \1 ', lines[i], count=1).replace(' ', '  ', 1)
+    return lines
+
+
+def break_word(lines):
+    """Moves the first syllable of a line's first word up with a hyphen."""
+    for i in range(len(lines) - 1):
+        word = lines[i + 1].split(' ')[0]
+        cut = [p for p in lr.hyphenator().positions(word) if p >= 2 and len(word) - p >= 2]
+        if cut and word.isalpha() and not lines[i].rstrip().endswith('-'):
+            lines[i] = lines[i].rstrip(' ') + ' ' + word[:cut[0]] + '-'
+            lines[i + 1] = lines[i + 1][cut[0]:]
+            return lines
+    raise AssertionError('no word to break')
+
+
+def quotes_on_one_line(lines):
+    lines = [l.replace('"', '') for l in lines]
+    lines[2] = '"' + lines[2][:6] + '"' + lines[2][6:]
+    return lines
+
+
+class ReadingsFile(unittest.TestCase):
+    def test_own_layout_passes(self):
+        self.assertEqual(lr.check_text(BASE), [])
+        self.assertEqual({k: unlaid(b) for k, b in enumerate(blocks(BASE), 1)}, make_prose())
+        sizes = [len('\n'.join(b)) for b in blocks(BASE)]
+        self.assertEqual((sizes[31], sizes[49], sum(sizes)), (331, 744, 33426))
+
+    def test_layout_is_deterministic(self):
+        self.assertEqual(lay(make_prose()), BASE)
+
+    CASES = [
+        # (what, broken text, pattern the breach starts with)
+        ('space before the number', edit(7, on_line(0, lambda l: ' ' + l)),
+         'reading 7, line 1: number prefix'),
+        ('spaces after the full stop', edit(1, on_line(0, lambda l: l.replace('1. ', '1.  ', 1))),
+         'reading 1, line 1: number prefix'),
+        ('wrong number', edit(12, on_line(0, lambda l: l.replace('12.', '13.', 1))),
+         'reading 12, line 1: number prefix'),
+        ('tab', edit(3, on_line(1, lambda l: l.replace(' ', '\t', 1))),
+         'reading 3, line 2: characters'),
+        ('latin o', edit(3, on_line(2, lambda l: l.replace('о', 'o', 1))),
+         'reading 3, line 3: characters'),
+        ('yo', edit(4, on_line(1, lambda l: l.replace('е', 'ё', 1))),
+         'reading 4, line 2: characters'),
+        ('digit after the prefix', edit(5, on_line(0, lambda l: l[:12] + '7' + l[13:])),
+         'reading 5, line 1: characters'),
+        ('line too long', edit(6, on_line(1, lambda l: l.rstrip(' ') + ' вода вода')),
+         'reading 6, line 2: line length'),
+        ('six trailing spaces', edit(6, on_line(2, lambda l: l.rstrip(' ') + ' ' * 6)),
+         'reading 6, line 3: trailing spaces'),
+        ('line starts with a space', edit(8, on_line(3, lambda l: ' ' + l)),
+         'reading 8, line 4: line start'),
+        ('line starts with a dash', edit(8, on_line(2, lambda l: '- ' + l)),
+         'reading 8, line 3: line start'),
+        ('empty line inside', edit(9, lambda ls: ls[:2] + [''] + ls[2:]),
+         'reading 9: empty line'),
+        ('missing space after the final mark', edit(4, on_line(-1, str.rstrip)),
+         'reading 4, line 9: space after the final mark'),
+        ('space after a final mark that needs none', edit(5, on_line(-1, lambda l: l + ' ')),
+         'reading 5, line 11: space after the final mark'),
+        ('wrong final mark', edit(14, on_line(-1, lambda l: l.replace('!', '.'))),
+         'reading 14, line 6: final mark'),
+        ('last line too long', edit(2, on_line(-1, lambda l: 'вода ' * 14 + l)),
+         'reading 2, line 9: last line length'),
+        ('a line missing', edit(10, lambda ls: ls[:-1]),
+         'reading 10: line count'),
+        ('four spaces', edit(10, run_of_four), r'reading 10, line \d+: spacing: a run of 4'),
+        ('no doubled space', edit(11, collapse_runs),
+         'reading 11: spacing: no run of two or three'),
+        ('no space before a comma or full stop', edit(13, drop_mark_spaces),
+         'reading 13: spacing: no space before'),
+        ('space before the final mark', edit(15, on_line(-1, lambda l: l[:-2] + ' . ')),
+         'reading 15, line 7: spacing: space before the final mark'),
+        ('spacing quirks bunched', edit(16, bunch_quirks),
+         'reading 16: spacing: all spacing quirks on line'),
+        ('word break where none may be', edit(17, break_word),
+         'reading 17: word breaks'),
+        ('quote where none belongs', edit(2, on_line(1, lambda l: '"' + l)),
+         'reading 2: double quotes'),
+        ('quote pair on one line', edit(31, quotes_on_one_line),
+         'reading 31, line 3: double quotes'),
+        ('reading longer than the longest',
+         edit(3, lambda ls: [l.rstrip(' ') + ' вода' * 8 + ' ' for l in ls[:-1]] + ls[-1:]),
+         r'reading 3: size: \d+ characters, needs more than 331 and less than 744'),
+        ('size of the shortest', edit(32, on_line(1, lambda l: l + ' ')),
+         'reading 32: size'),
+        ('two empty lines between readings', BASE.replace('\n\n', '\n\n\n', 1),
+         'file: reading separator'),
+        ('no LF at the end', BASE[:-1], 'file: file end'),
+        ('CR line ends', BASE.replace('\n', '\r\n'), 'file: line ends'),
+        ('no trailing spaces anywhere',
+         join([[l.rstrip(' ') for l in b[:-1]] + b[-1:] for b in blocks(BASE)]),
+         'file: trailing spaces'),
+    ]
+
+    def test_each_breach_is_caught(self):
+        for what, text, expected in self.CASES:
+            with self.subTest(what):
+                self.assertNotEqual(text, BASE)
+                found = lr.check_text(text)
+                self.assertTrue(any(re.match(expected, b) for b in found),
+                                '%s not among %s' % (expected, found))
+
+    def test_totals(self):
+        broken = edit(17, break_word)
+        self.assertIn('file: word breaks: 206 in all, needs 205', lr.check_text(broken))
+        self.assertIn('file: total size: 33427 characters, needs 33426',
+                      lr.check_text(edit(20, on_line(1, lambda l: l + ' '))))
+
+    def test_word_breaks(self):
+        cases = [
+            # line end, next line, breach it gives (None: legal)
+            ('сила пере-', 'мена близка.', None),
+            ('сила пе-', 'ремена близка.', None),
+            ('сила переме-', 'на, и', None),
+            ('мягкий подъ-', 'езд.', None),
+            ('"пере-', 'мена" близка', None),
+            ('сила пер-', 'емена близка.', 'not a legal'),
+            ('сила п-', 'еремена близка.', 'not a legal'),
+            ('мягкий под-', 'ъезд.', 'not a legal'),
+            ('долгий бо-', 'йкий спор', 'not a legal'),
+            ('пришел кто-', 'то-нибудь рано', 'a word with a hyphen'),
+            ('пришел кое-кто-', 'нибудь', 'a word with a hyphen'),
+        ]
+        for end, start, breach in cases:
+            with self.subTest(end + start):
+                found = []
+                lr.check_break(1, 1, end, start, lambda *a: found.append(a[3]))
+                if breach is None:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertEqual(len(found), 1, found)
+                    self.assertIn(breach, found[0])
+
+    def test_layout_offers_only_points_the_checker_accepts(self):
+        for word in ('перемена,', '"справедливость', 'подъезд.', 'бойкий', 'кто-то', 'сила'):
+            for p in lr.hyphen_points(word):
+                found = []
+                lr.check_break(1, 1, 'x ' + word[:p] + '-', word[p:], lambda *a: found.append(a))
+                self.assertEqual(found, [], (word, p))
+        self.assertEqual(lr.hyphen_points('кто-то'), [])
+
+
+class LayoutConstraints(unittest.TestCase):
+    """Rules the line breaking itself must keep, on paragraphs that tempt it."""
+
+    @staticmethod
+    def lines(option):
+        return [option.para[s:e] for s, e, _ in option.spans]
+
+    def test_every_option_keeps_the_rules(self):
+        r = random.Random(3)
+
+        def text(length, joint=' '):
+            words = []
+            while len(joint.join(words)) < length:
+                words.append(r.choice(WORDS[:60]))
+            return joint.join(words).capitalize() + '.'
+
+        dashed = text(300, ' - ')
+        quoted = text(300).split(' ')
+        quoted[10] = '"' + quoted[10]
+        quoted[16] += '"'
+        quoted = ' '.join(quoted)
+        plain = text(440)
+        cases = [
+            ('no line starts with a dash', 32, dashed,
+             lambda ls: not any(l.startswith('-') for l in ls)),
+            ('the quote in 31 holds a line break', 31, quoted + ' ' + text(120),
+             lambda ls: not any(l.count('"') == 2 for l in ls)),
+            ('no word breaks in 17', 17, plain,
+             lambda ls: not any(l.endswith('-') for l in ls)),
+        ]
+        for what, k, para, ok in cases:
+            with self.subTest(what):
+                options = lr.lay_out(k, para)
+                self.assertTrue(options)
+                for option in options.values():
+                    self.assertTrue(ok(self.lines(option)), self.lines(option))
+
+
+class ProseInput(unittest.TestCase):
+    def test_bad_paragraphs_are_named(self):
+        cases = [
+            (3, 'Еще одно слово.', None),
+            (3, 'Её слово.', 'characters not allowed'),
+            (3, 'Слово  слово.', 'double space'),
+            (3, 'Слово , слово.', 'space before a punctuation mark'),
+            (3, 'Слово слово', 'does not end with "."'),
+            (14, 'Слово слово.', 'does not end with "!"'),
+            (26, 'Слово слово.', 'has 0 double quotes'),
+            (3, 'Слово "слово".', 'has 2 double quotes'),
+            (3, 'Слово 12 слов.', 'characters not allowed'),
+        ]
+        for k, para, expected in cases:
+            with self.subTest(para):
+                errs = lr.prose_errors(k, para)
+                if expected is None:
+                    self.assertEqual(errs, [])
+                else:
+                    self.assertTrue(any(e.startswith('reading %d: %s' % (k, expected))
+                                        for e in errs), errs)
+
+    def test_header_order(self):
+        _, errs = lr.parse_prose('# 1\nСлово.\n\n# 3\nСлово.\n')
+        self.assertIn('input line 4: header "# 3" where "# 2" was expected', errs)
+
+
+class CommandLine(unittest.TestCase):
+    def run_main(self, *args):
+        out, err = io.StringIO(), io.StringIO()
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            rc = lr.main(list(args))
+        return rc, out.getvalue() + err.getvalue()
+
+    def test_check_mode_exit_status(self):
+        with tempfile.TemporaryDirectory() as d:
+            good, bad = os.path.join(d, 'good.txt'), os.path.join(d, 'bad.txt')
+            with open(good, 'w', encoding='utf-8', newline='') as f:
+                f.write(BASE)
+            with open(bad, 'w', encoding='utf-8', newline='') as f:
+                f.write(BASE.replace('     1. ', '    1. ', 1))
+            self.assertEqual(self.run_main('--check', good)[0], 0)
+            rc, text = self.run_main('--check', bad)
+            self.assertEqual(rc, 1)
+            self.assertIn('reading 1, line 1: number prefix', text)
+
+    def test_layout_names_a_misfit_and_writes_nothing(self):
+        paras = make_prose()
+        paras[9] = ' '.join(paras[9].split(' ')[:40]).rstrip('.,') + '.'
+        paras[20] = paras[20] + ' ' + paras[20]
+        with tempfile.TemporaryDirectory() as d:
+            src, dst = os.path.join(d, 'prose.txt'), os.path.join(d, 'out.txt')
+            with open(src, 'w', encoding='utf-8') as f:
+                f.write('\n'.join('# %d\n%s\n' % kv for kv in sorted(paras.items())))
+            rc, text = self.run_main('--input', src, '--output', dst)
+            self.assertEqual(rc, 1)
+            self.assertRegex(text, r'reading 9: too short for 8 lines by about \d+ characters')
+            self.assertRegex(text, r'reading 20: too long for 10 lines by about \d+ characters')
+            self.assertFalse(os.path.exists(dst))
+
+    def test_layout_writes_what_it_checked(self):
+        with tempfile.TemporaryDirectory() as d:
+            src, dst = os.path.join(d, 'prose.txt'), os.path.join(d, 'out.txt')
+            with open(src, 'w', encoding='utf-8') as f:
+                f.write('\n'.join('# %d\n%s\n' % kv for kv in sorted(make_prose().items())))
+            self.assertEqual(self.run_main('--input', src, '--output', dst)[0], 0)
+            with open(dst, 'rb') as f:
+                self.assertEqual(f.read(), BASE.encode('utf-8'))
+
+
+if __name__ == '__main__':
+    unittest.main()
