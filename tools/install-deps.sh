@@ -11,6 +11,7 @@ packages=(
   fonts-paratype fonts-dejavu-core fontconfig
   python3 python3-pyphen hyphen-ru python3-pil
   locales-all
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -2,6 +2,9 @@
 """Draws the coin faces and the hexagram line bars shown in the main window.
 
 Usage: /usr/bin/python3 tools/make_pictures.py [OUTPUT_DIR]   (default: assets/)
+
+Also draws the application icon, the eagle face on a transparent ground, into
+OUTPUT_DIR/icons/.
 """
 
 import math
@@ -371,6 +374,16 @@ def bar(broken):
     return img
 
 
+ICON_SIZES = (48, 64, 128, 256)
+
+
+def icons():
+    """The heads face on a transparent ground, for the desktop's icon theme."""
+    face = shade(eagle_relief()).convert("RGBA")
+    face.putalpha(coin_mask())
+    return {f"icons/veliron-{n}.png": reduce(face, (n, n)) for n in ICON_SIZES}
+
+
 def pictures():
     return {
         "tails.jpg": coin_face(tails_relief()),
@@ -387,6 +400,11 @@ def main(argv):
         path = out_dir / name
         # 4:4:4 keeps the thin dark lines free of colour fringes.
         img.save(path, "JPEG", quality=95, subsampling=0, optimize=False, progressive=False)
+        print(f"{path}: {img.size[0]}x{img.size[1]}")
+    (out_dir / "icons").mkdir(exist_ok=True)
+    for name, img in icons().items():
+        path = out_dir / name
+        img.save(path, "PNG", optimize=True)
         print(f"{path}: {img.size[0]}x{img.size[1]}")
     return 0
 

@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELIRON_BUILD_TESTS=OFF
-cmake --build build/release -j"$(nproc)"
+bash tools/build.sh
 exec build/release/ui/veliron "$@"

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +13,17 @@
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// Picture boxes are graphics to assistive technology, not empty panes.
+QAccessibleInterface* PictureBoxAccessibility(const QString& class_name, QObject* object) {
+  if (class_name == QLatin1String("TImage") && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  return nullptr;
+}
+
+}  // namespace
+
 using veliron::TViewControl;
 
 QString FromAnsi(std::string_view text) {
@@ -21,7 +34,10 @@ QString FromAnsi(std::string_view text) {
 }
 
 TImage::TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretch)
-    : QWidget(parent), picture_(std::move(picture)), stretch_(stretch) {}
+    : QWidget(parent), picture_(std::move(picture)), stretch_(stretch) {
+  static const bool installed = (QAccessible::installFactory(PictureBoxAccessibility), true);
+  (void)installed;
+}
 
 void TImage::paintEvent(QPaintEvent*) {
   TApplication::GuardPaint([this] {
@@ -131,7 +147,8 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Button3 = new TButton(client_, QStringLiteral("Справка"));
   Button3->setGeometry(304, 224, 75, 25);
   for (auto* b : {Button1, Button2, Button3}) b->raise();
-  NameControls();  // buttons lie above pictures and labels
+  NameControls();
+  DescribeControls();  // buttons lie above pictures and labels
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
   Button1->setFocus();
@@ -141,6 +158,31 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   connect(Button3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button3Click(); }); });
 
   FormActivate();  // the creation event
+}
+
+// What a screen reader says of each control; a label's own name is its text.
+void TForm1::DescribeControls() {
+  const char* coins[3] = {"левая монета", "средняя монета", "правая монета"};
+  TImage* faces[6] = {Image1, Image2, Image3, Image4, Image5, Image6};
+  for (int i = 0; i < 6; ++i)
+    faces[i]->setAccessibleName(QString::fromUtf8(coins[i % 3]) + (i < 3 ? u": решка"_qs : u": орёл"_qs));
+  // toss k draws the k-th line from the bottom
+  const std::pair<TImage*, const char*> lines[12] = {
+      {Image9, "первая"},  {Image8, "вторая"},    {Image7, "третья"},  {Image15, "четвертая"},
+      {Image14, "пятая"},  {Image13, "шестая"},   {Image12, "первая"}, {Image11, "вторая"},
+      {Image10, "третья"}, {Image18, "четвертая"}, {Image17, "пятая"},  {Image16, "шестая"},
+  };
+  for (int i = 0; i < 12; ++i)
+    lines[i].first->setAccessibleName(QString::fromUtf8(lines[i].second) + u" черта снизу: "_qs +
+                                      (i < 6 ? u"сплошная"_qs : u"прерванная"_qs));
+  Label1->setAccessibleDescription(u"сторона левой монеты"_qs);
+  Label2->setAccessibleDescription(u"сторона средней монеты"_qs);
+  Label3->setAccessibleDescription(u"сторона правой монеты"_qs);
+  Label4->setAccessibleDescription(u"наставление"_qs);
+  Label7->setAccessibleDescription(u"толкование гексаграммы"_qs);
+  Button1->setAccessibleDescription(u"бросить монеты или показать толкование"_qs);
+  Button2->setAccessibleDescription(u"закрыть программу"_qs);
+  Button3->setAccessibleDescription(u"открыть справку"_qs);
 }
 
 void TForm1::NameControls() {

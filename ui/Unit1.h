@@ -16,6 +16,8 @@
 
 // A picture box: one shared picture, scaled to the box when Stretch is on.
 class TImage : public QWidget {
+  Q_OBJECT
+
  public:
   TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretch);
   const std::shared_ptr<TJPEGImage>& Picture() const { return picture_; }
@@ -103,6 +105,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
 
  private:
   void NameControls();
+  void DescribeControls();
 
   QScrollArea* scroll_;
   QWidget* client_;

@@ -26,6 +26,8 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setGeometry(5, 0, 398, 561);
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setReadOnly(true);
+  Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
+  Memo1->setAccessibleName(u"текст справки"_qs);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -43,6 +45,7 @@ TForm2::TForm2(QWidget* parent)
   Button1 = new QPushButton(QStringLiteral("Выход"), this);
   Button1->setGeometry(312, 568, 75, 25);
   Button1->setAutoDefault(false);
+  Button1->setAccessibleDescription(u"закрыть справку"_qs);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
 }

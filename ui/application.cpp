@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -9,6 +10,10 @@
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // No display name: Qt would append it to every window title.
   setApplicationName(Title());
+  setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
+  QIcon icon;
+  for (const char* size : {"64", "256"}) icon.addFile(QStringLiteral(":/pictures/icons/veliron-%1.png").arg(QLatin1String(size)));
+  setWindowIcon(icon);
 }
 
 QString TApplication::Title() { return QStringLiteral("Велирон"); }

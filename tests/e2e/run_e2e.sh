@@ -83,6 +83,16 @@ button1
 shot press10
 drawn "$out/press10.png" 80x15+32+128 || fail "the press after the help drew no second line"
 
+# Once more by the keyboard alone: Tab to "Справка", Space opens it, Alt+F4 closes it.
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers Tab Tab space
+help=$(xdotool search --sync --onlyvisible --name '^"Велирон"$' | head -n 1)
+xdotool windowactivate --sync "$help" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^"Велирон"$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^"Велирон"$' >/dev/null 2>&1 && fail "Alt+F4 left the help window open"
+kill -0 "$app" 2>/dev/null || fail "Alt+F4 on the help window ended the program"
+
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
 status=0

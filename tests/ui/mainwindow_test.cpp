@@ -328,3 +328,22 @@ TEST(ErrorBox, CorruptPictureReportsJpegError) {
 
 }  // namespace
 }  // namespace veliron
+
+namespace veliron {
+namespace {
+
+TEST(LocaleChange, TheTimeFormatIsReadAgain) {
+  FakePlatform platform;
+  platform.time = {10, 5, 37, 0};
+  TForm1 form(platform);
+  platform.format = {true, false, false, "AM", "PM", ':'};
+  form.Button1Click();
+  EXPECT_EQ(form.Divination().State().timetext, "10:05:37");  // still the format of start-up
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(&form, &change);
+  form.Button1Click();
+  EXPECT_EQ(form.Divination().State().timetext, "10:05:37 AM");
+}
+
+}  // namespace
+}  // namespace veliron

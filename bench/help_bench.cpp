@@ -1,0 +1,144 @@
+// Opening the help window up to its first painted frame, against a bare dialog
+// that shows the same lines in a plain text box; one process, alternating.
+//
+//   bench_help [ROUNDS]
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Unit2.h"
+#include "application.h"
+#include "first_paint.h"
+#include "helptext.h"
+
+namespace {
+
+int HelpLineCount() {
+  static const int count = static_cast<int>(veliron::HelpLines().size());
+  return count;
+}
+
+// The first frame must hold the text box with every line; anything else is a
+// failed measurement. Checked after the clock has stopped.
+bool FrameHoldsText(bool painted, const TFirstPaint& box_paint, const QPlainTextEdit* box, const char* what) {
+  if (!painted) {
+    std::cerr << what << ": no frame painted\n";
+    return false;
+  }
+  if (!box_paint.Seen() || box->document()->blockCount() != HelpLineCount()) {
+    std::cerr << what << ": the first frame lacks the text (" << box->document()->blockCount() << " lines)\n";
+    return false;
+  }
+  return true;
+}
+
+// The real help window, as the help button makes it; nanoseconds to its first frame.
+qint64 OpenHelp(bool& ok) {
+  QElapsedTimer clock;
+  clock.start();
+  auto help = std::make_unique<TForm2>();
+  help->setWindowTitle(QStringLiteral("\"Велирон\""));
+  const TFirstPaint& window_paint = *new TFirstPaint(help.get());
+  const TFirstPaint& box_paint = *new TFirstPaint(help->Memo1->viewport());
+  help->show();
+  const bool painted = WaitForFirstPaint(window_paint);
+  const qint64 ns = clock.nsecsElapsed();
+  ok = FrameHoldsText(painted, box_paint, help->Memo1, "help window");
+  help->close();
+  return ns;
+}
+
+// The floor: a dialog and a plain text box of the same size and the same lines.
+qint64 OpenBare(bool& ok) {
+  QElapsedTimer clock;
+  clock.start();
+  auto dialog = std::make_unique<QDialog>();
+  auto* box = new QPlainTextEdit(dialog.get());
+  QStringDecoder decoder("windows-1251");
+  QStringList lines;
+  for (const auto& line : veliron::HelpLines()) lines << decoder.decode(QByteArrayView(line));
+  box->setPlainText(lines.join(u'\n'));
+  dialog->resize(411, 637);
+  box->setGeometry(5, 0, 398, 561);
+  const TFirstPaint& window_paint = *new TFirstPaint(dialog.get());
+  const TFirstPaint& box_paint = *new TFirstPaint(box->viewport());
+  dialog->show();
+  const bool painted = WaitForFirstPaint(window_paint);
+  const qint64 ns = clock.nsecsElapsed();
+  ok = FrameHoldsText(painted, box_paint, box, "bare dialog");
+  dialog->close();
+  return ns;
+}
+
+// Closed windows leave work behind; it is done here, outside the clock.
+void Settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+double MedianMs(std::vector<qint64> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  const double ns = n % 2 ? static_cast<double>(v[n / 2]) : static_cast<double>(v[n / 2 - 1] + v[n / 2]) / 2;
+  return ns / 1e6;
+}
+
+std::string Fixed(double v, int digits) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+  if (rounds < 1) return 2;
+  TApplication application(argc, argv);
+  std::cout << "qt " << qVersion() << "\n";
+
+  bool ok = true;
+  std::vector<qint64> help_ns;
+  std::vector<qint64> bare_ns;
+  // The first rounds load fonts and fill caches that every later opening finds warm.
+  for (int i = 0; i < 10 && ok; ++i) {
+    OpenHelp(ok);
+    Settle();
+    if (ok) OpenBare(ok);
+    Settle();
+  }
+  for (int i = 0; i < rounds && ok; ++i) {
+    const bool help_first = i % 2 == 0;
+    for (int turn = 0; turn < 2 && ok; ++turn) {
+      if ((turn == 0) == help_first) help_ns.push_back(OpenHelp(ok));
+      else bare_ns.push_back(OpenBare(ok));
+      Settle();
+    }
+  }
+  if (!ok) return 1;
+
+  const double help_ms = MedianMs(help_ns);
+  const double bare_ms = MedianMs(bare_ns);
+  const double ratio = help_ms / bare_ms;
+  std::cout << "help window: " << rounds << " openings, median " << Fixed(help_ms, 3) << " ms, min "
+            << Fixed(static_cast<double>(*std::min_element(help_ns.begin(), help_ns.end())) / 1e6, 3) << " ms\n";
+  std::cout << "bare dialog: " << rounds << " openings, median " << Fixed(bare_ms, 3) << " ms, min "
+            << Fixed(static_cast<double>(*std::min_element(bare_ns.begin(), bare_ns.end())) / 1e6, 3) << " ms\n";
+  std::cout << "ROW\tHelp window to first frame, median of " << rounds << "\t" << Fixed(bare_ms, 2) << " ms\t"
+            << Fixed(help_ms, 2) << " ms = x" << Fixed(ratio, 3) << "\t<= x1.25\t"
+            << (ratio <= 1.25 ? "met" : "NOT met") << "\n";
+  return 0;
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "fakes.h"
+#include "numbering.h"
+
+namespace veliron {
+namespace {
+
+struct Said {
+  QString name, description;
+  QAccessible::Role role;
+  bool invisible;
+};
+
+Said Read(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  if (!a) return {};
+  return {a->text(QAccessible::Name), a->text(QAccessible::Description), a->role(), a->state().invisible != 0};
+}
+
+TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
+  testing::FakePlatform platform;
+  TForm1 form(platform);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  EXPECT_EQ(Read(form.Label4).name, FromAnsi(InstructionsText()));
+  EXPECT_EQ(Read(form.Label4).description, "наставление");
+  EXPECT_EQ(Read(form.Button1).name, "Начать");
+  EXPECT_EQ(Read(form.Button1).role, QAccessible::Button);
+  EXPECT_TRUE(Read(form.Image4).invisible);
+
+  platform.counter = testing::SeedFor(1, 0, 1);
+  form.Button1Click();
+  struct Case {
+    QWidget* w;
+    const char* name;
+    bool shown;
+  };
+  const Case after_first_toss[] = {
+      {form.Image4, "левая монета: орёл", true},       {form.Image1, "левая монета: решка", false},
+      {form.Image2, "средняя монета: решка", true},    {form.Image5, "средняя монета: орёл", false},
+      {form.Image6, "правая монета: орёл", true},      {form.Image9, "первая черта снизу: сплошная", true},
+      {form.Image12, "первая черта снизу: прерванная", false}, {form.Image13, "шестая черта снизу: сплошная", false},
+      {form.Image17, "пятая черта снизу: прерванная", false},  {form.Image7, "третья черта снизу: сплошная", false},
+      {form.Label1, "орёл", true},                    {form.Label2, "решка", true},
+      {form.Button1, "Далее", true},
+  };
+  for (const auto& c : after_first_toss) {
+    const Said s = Read(c.w);
+    EXPECT_EQ(s.name, QString::fromUtf8(c.name)) << c.w->objectName().toStdString();
+    EXPECT_EQ(s.invisible, !c.shown) << c.w->objectName().toStdString();
+  }
+  EXPECT_EQ(Read(form.Image4).role, QAccessible::Graphic);
+  EXPECT_EQ(Read(form.Label1).description, "сторона левой монеты");
+
+  for (int k = 0; k < 6; ++k) form.Button1Click();  // through the sixth toss and the reading
+  const Said reading = Read(form.Label7);
+  EXPECT_FALSE(reading.invisible);
+  EXPECT_EQ(reading.name, FromAnsi(readingtext(form.Divination().State().hexagram)));
+  EXPECT_EQ(reading.description, "толкование гексаграммы");
+  EXPECT_EQ(Read(form.Button1).name, "Сначала");
+  EXPECT_TRUE(Read(form.Image4).invisible && Read(form.Image1).invisible);
+}
+
+TEST(Accessibility, HelpTextAndButtonAreReachedByTab) {
+  TForm2 help;
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  help.Memo1->setFocus();
+  QTest::keyClick(help.Memo1, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), help.Button1);
+  QTest::keyClick(help.Button1, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), help.Memo1);
+  EXPECT_EQ(Read(help.Memo1).name, "текст справки");
+  EXPECT_EQ(Read(help.Button1).name, "Выход");
+}
+
+}  // namespace
+}  // namespace veliron
