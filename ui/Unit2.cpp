@@ -31,7 +31,7 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  Memo1->setWordWrapMode(QTextOption::WordWrap);
   QPalette p = Memo1->palette();
   p.setColor(QPalette::Base, palette().color(QPalette::Window));
   Memo1->setPalette(p);
