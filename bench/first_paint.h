@@ -14,16 +14,21 @@
 
 class TFirstPaint : public QObject {
  public:
-  // Lives as long as the widget; `then` runs when the first paint event
-  // reaches it, just before the widget paints.
-  TFirstPaint(QWidget* widget, std::function<void()> then = {}) : QObject(widget), then_(std::move(then)) {
-    widget->installEventFilter(this);
+  // Lives as long as `widget`; `then` runs when the first paint event reaches
+  // it or any widget inside it, just before that widget paints. A window that
+  // its children cover whole gets no paint event of its own, hence the
+  // application-wide filter.
+  explicit TFirstPaint(QWidget* widget, std::function<void()> then = {})
+      : QObject(widget), widget_(widget), then_(std::move(then)) {
+    QCoreApplication::instance()->installEventFilter(this);
   }
 
   bool Seen() const { return seen_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!seen_ && watched == parent() && event->type() == QEvent::Paint) {
+    if (seen_ || event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w == widget_ || widget_->isAncestorOf(w)) {
       seen_ = true;
       if (then_) then_();
     }
@@ -31,6 +36,7 @@ class TFirstPaint : public QObject {
   }
 
  private:
+  QWidget* widget_;
   std::function<void()> then_;
   bool seen_ = false;
 };

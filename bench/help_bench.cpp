@@ -22,6 +22,7 @@
 #include "application.h"
 #include "first_paint.h"
 #include "helptext.h"
+#include "offscreen.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ std::string Fixed(double v, int digits) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  UseOffscreenPlatform();
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
   if (rounds < 1) return 2;
   TApplication application(argc, argv);

@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   });
   new TFirstPaint(button, [&] { button_painted = true; });
   QTimer::singleShot(10000, &application, [] { QCoreApplication::exit(5); });
-  return FrameVerdict(application.exec(), window_painted, button_painted);
+  const int status = application.exec();
+  return FrameVerdict(status, window_painted, button_painted);
 }

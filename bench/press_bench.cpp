@@ -1,0 +1,182 @@
+// The main button through the real window, shown on the offscreen platform:
+// one press, each step of a divination, and a whole divination of nine
+// presses. Only the presses are timed; the repaint after each is not.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Unit1.h"
+#include "application.h"
+#include "first_paint.h"
+#include "offscreen.h"
+
+namespace {
+
+// Time of day fixed, so every toss takes the same path through the mixing
+// loop; the counter steps on across windows, so coins and readings vary.
+class TFixedPlatform final : public veliron::TPlatform {
+ public:
+  veliron::TSystemTime GetLocalTime() override { return {14, 5, 37, 250}; }
+  bool QueryPerformanceCounter(std::int64_t& count) override {
+    counter_ += 0x9E3779B97F4A7C15u >> 20;
+    count = static_cast<std::int64_t>(counter_);
+    return true;
+  }
+  std::uint32_t GetTickCount() override { return 0; }
+  veliron::TTimeFormat LongTimeFormat() override { return {}; }
+
+ private:
+  static inline std::uint64_t counter_ = 0;
+};
+
+const TPictures& Pictures() {
+  static const TPictures pictures = TPictures::Builtin();
+  return pictures;
+}
+
+struct TShownWindow {
+  TFixedPlatform platform;
+  TForm1 form{platform, Pictures()};
+
+  bool Show() {
+    auto* painted = new TFirstPaint(&form);
+    form.show();
+    const bool ok = WaitForFirstPaint(*painted);
+    delete painted;  // its filter would see every event of the presses
+    return ok;
+  }
+};
+
+// What the event loop does after a press: the posted work and the repaint.
+void Repaint() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+template <typename Press>
+double TimedPress(Press&& press) {
+  const auto start = std::chrono::steady_clock::now();
+  press();
+  const auto stop = std::chrono::steady_clock::now();
+  Repaint();
+  return std::chrono::duration<double>(stop - start).count();
+}
+
+void BM_Press(benchmark::State& state) {
+  TShownWindow w;
+  if (!w.Show()) return state.SkipWithError("the window was never painted");
+  for (auto _ : state) state.SetIterationTime(TimedPress([&] { w.form.Button1Click(); }));
+}
+BENCHMARK(BM_Press)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(4000);
+
+// The same press as a user's click makes it: the signal and the error guard too.
+void BM_PressByClick(benchmark::State& state) {
+  TShownWindow w;
+  if (!w.Show()) return state.SkipWithError("the window was never painted");
+  for (auto _ : state) state.SetIterationTime(TimedPress([&] { w.form.Button1->click(); }));
+}
+BENCHMARK(BM_PressByClick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(4000);
+
+// The press made at one step (Button1's tag): 1..5 tosses, 6 the reading,
+// 7 the instructions, 8 a new divination and its first toss.
+void BM_PressAtStep(benchmark::State& state) {
+  const auto step = static_cast<std::int32_t>(state.range(0));
+  TShownWindow w;
+  if (!w.Show()) return state.SkipWithError("the window was never painted");
+  for (auto _ : state) {
+    for (int i = 0; w.form.Button1->Tag != step; ++i) {
+      if (i > 9) return state.SkipWithError("the step never came round");
+      w.form.Button1Click();
+      Repaint();
+    }
+    state.SetIterationTime(TimedPress([&] { w.form.Button1Click(); }));
+  }
+}
+BENCHMARK(BM_PressAtStep)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// A fresh window pressed nine times: six tosses, the reading, the
+// instructions, and the first toss of the next divination.
+void BM_Divination(benchmark::State& state) {
+  for (auto _ : state) {
+    TShownWindow w;
+    if (!w.Show()) return state.SkipWithError("the window was never painted");
+    double seconds = 0;
+    for (int press = 1; press <= 9; ++press) {
+      seconds += TimedPress([&] { w.form.Button1Click(); });
+      if (press == 7 && (w.form.Label7->isHidden() || w.form.Label7->text().isEmpty()))
+        return state.SkipWithError("the seventh press showed no reading");
+    }
+    if (w.form.Tag != 1 || w.form.Button1->Tag != 1 || w.form.Image1->isHidden() == w.form.Image4->isHidden())
+      return state.SkipWithError("the ninth press did not start a new divination");
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_Divination)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// Prints as usual and keeps each benchmark's median for the summary rows.
+class TCollector : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, so that a log or a pipe reads clean.
+  TCollector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) failed = true;
+      const bool wanted = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
+      if (!wanted) continue;
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      micros[name] = run.GetAdjustedRealTime();  // every benchmark here reports microseconds
+    }
+  }
+  std::map<std::string, double> micros;
+  bool failed = false;
+};
+
+std::string Fixed(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseOffscreenPlatform();
+  TApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  TCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  if (collector.failed) return 1;
+
+  const auto& m = collector.micros;
+  if (m.count("BM_Press")) {
+    const double press = m.at("BM_Press");
+    std::cout << "ROW\tOne press of Button1, mean over the cycle\t-\t" << Fixed(press) << " us\t< 50 us\t"
+              << (press < 50 ? "met" : "NOT met") << "\n";
+  }
+  std::string slowest;
+  for (const auto& [name, us] : m)
+    if (name.rfind("BM_PressAtStep/", 0) == 0 && (slowest.empty() || us > m.at(slowest))) slowest = name;
+  if (!slowest.empty()) {
+    const int step = std::stoi(slowest.substr(slowest.find('/') + 1));
+    const char* what = step <= 5 ? "a toss" : step == 6 ? "the reading" : step == 7 ? "the instructions" : "a new divination";
+    const double us = m.at(slowest);
+    std::cout << "ROW\tSlowest press: step " << step << ", " << what << "\t-\t" << Fixed(us) << " us\t< 50 us\t"
+              << (us < 50 ? "met" : "NOT met") << "\n";
+  }
+  if (m.count("BM_Divination"))
+    std::cout << "ROW\tWhole divination, nine presses\t-\t" << Fixed(m.at("BM_Divination")) << " us\t-\t-\n";
+  return 0;
+}
