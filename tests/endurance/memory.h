@@ -24,7 +24,9 @@ inline std::size_t HeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
   return __sanitizer_get_current_allocated_bytes();
 #else
-  return mallinfo2().uordblks;
+  // glibc moves a large block between its own mappings and the heap as its threshold adapts: count both.
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
 #endif
 }
 
