@@ -78,7 +78,22 @@ TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, const
 
 void TLabel::SetCaption(const QString& caption) {
   setText(caption);
-  adjustSize();
+  resize(TextSize(caption));
+}
+
+void TLabel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) sizes_.clear();
+  QLabel::changeEvent(event);
+}
+
+// The size a label takes for its text, measured once per text: the label's own
+// sizing measures three times, and its captions come from a small fixed set.
+QSize TLabel::TextSize(const QString& caption) {
+  if (const auto it = sizes_.constFind(caption); it != sizes_.constEnd()) return *it;
+  const QSize size =
+      fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption).size();
+  sizes_.insert(caption, size);
+  return size;
 }
 
 TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget* parent)

@@ -2,6 +2,7 @@
 // The main window: the coins, the hexagram's lines, the instructions and the
 // reading, and three buttons. Its handlers hand every decision to the core.
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -45,6 +46,13 @@ class TLabel : public QLabel {
  public:
   TLabel(QWidget* parent, const QString& caption, const QFont& font, const QColor& color);
   void SetCaption(const QString& caption);
+  QSize TextSize(const QString& caption);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QHash<QString, QSize> sizes_;
 };
 
 class TForm1 : public QWidget, public veliron::TDivinationView {

@@ -38,9 +38,6 @@ TForm2::TForm2(QWidget* parent)
   // A memo's tab stops stand every 32 dialog units: eight average characters.
   Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
-  QStringList lines;
-  for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
-  Memo1->setPlainText(lines.join(u'\n'));
 
   Button1 = new QPushButton(QStringLiteral("Выход"), this);
   Button1->setGeometry(312, 568, 75, 25);
@@ -48,6 +45,27 @@ TForm2::TForm2(QWidget* parent)
   Button1->setAccessibleDescription(u"закрыть справку"_qs);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
+}
+
+namespace {
+
+// The same text for every window: decoded once.
+const QString& HelpText() {
+  static const QString text = [] {
+    QStringList lines;
+    for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
+    return lines.join(u'\n');
+  }();
+  return text;
+}
+
+}  // namespace
+
+// The text goes in when the window is first shown: the help window of start-up
+// is never shown and so never pays for it.
+void TForm2::showEvent(QShowEvent* event) {
+  if (Memo1->document()->isEmpty()) Memo1->setPlainText(HelpText());
+  QDialog::showEvent(event);
 }
 
 void TForm2::Button1Click() { close(); }

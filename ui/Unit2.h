@@ -16,6 +16,9 @@ class TForm2 : public QDialog {
   void Button1Click();
   // Shown with every other window of the program disabled, until closed.
   int ShowModal();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 // The most recent help window; clears itself when that window is destroyed.

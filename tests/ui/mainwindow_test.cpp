@@ -261,7 +261,9 @@ TEST(ReadingsFit, AllSixtyFourInTheWindowFont) {
     const QRect r = form.Label7->geometry();
     EXPECT_LT(r.right(), 398) << "reading " << k << " is " << r.width() << " px wide";
     EXPECT_LE(r.bottom(), 188) << "reading " << k;
+    EXPECT_EQ(r.size(), form.Label7->sizeHint()) << "reading " << k << ": sized as the toolkit would";
   }
+  EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
 }
 
 // An error in a handler: the standard box, then the program goes on.
@@ -343,6 +345,20 @@ TEST(LocaleChange, TheTimeFormatIsReadAgain) {
   QApplication::sendEvent(&form, &change);
   form.Button1Click();
   EXPECT_EQ(form.Divination().State().timetext, "10:05:37 AM");
+}
+
+}  // namespace
+}  // namespace veliron
+
+namespace veliron {
+namespace {
+
+TEST(ApplicationIcon, SetOnceTheLoopRuns) {
+  QApplication::processEvents();
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
 }
 
 }  // namespace
