@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Unit2.h"
@@ -28,8 +29,14 @@ using veliron::TViewControl;
 
 QString FromAnsi(std::string_view text) {
   static QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
-  QString s = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  // The captions come from a small fixed set; decoding a reading costs more than its press.
+  static QHash<QByteArray, QString> decoded;
+  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+  if (const auto it = decoded.constFind(bytes); it != decoded.constEnd()) return *it;
+  QString s = decoder.decode(bytes);
   s.replace(u'\r', u'\n');
+  if (decoded.size() > 1024) decoded.clear();  // never more than the program's own texts, but bounded all the same
+  decoded.insert(bytes, s);
   return s;
 }
 
@@ -89,6 +96,7 @@ void TLabel::changeEvent(QEvent* event) {
 // The size a label takes for its text, measured once per text: the label's own
 // sizing measures three times, and its captions come from a small fixed set.
 QSize TLabel::TextSize(const QString& caption) {
+  if (caption.isEmpty()) return {};  // nothing to draw: no need to load the font yet
   if (const auto it = sizes_.constFind(caption); it != sizes_.constEnd()) return *it;
   const QSize size =
       fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption).size();
@@ -172,7 +180,30 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   connect(Button2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button2Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button3Click(); }); });
 
+  client_->installEventFilter(this);
   FormActivate();  // the creation event
+}
+
+// While the user reads the instructions, the labels learn the sizes of every
+// caption they can get, one at a time so that input is never held up; laying out
+// a reading's text is most of what its press would otherwise cost.
+void TForm1::MeasureCaptions(int k) {
+  if (k == 0) {
+    for (TLabel* coin : {Label1, Label2, Label3})
+      for (const char* face : {"орёл", "решка"}) coin->TextSize(QString::fromUtf8(face));
+  } else {
+    Label7->TextSize(FromAnsi(veliron::readingtext(k)));
+  }
+  if (k < 64) QTimer::singleShot(0, this, [this, k] { MeasureCaptions(k + 1); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Paint) {
+    client_->removeEventFilter(this);
+    QTimer::singleShot(0, qApp, [] { TApplication::SetIcon(); });
+    QTimer::singleShot(0, this, [this] { MeasureCaptions(0); });
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // What a screen reader says of each control; a label's own name is its text.
@@ -218,7 +249,7 @@ TForm1::~TForm1() {
 
 void TForm1::Button2Click() { close(); }
 void TForm1::FormActivate() { divination_.FormActivate(*this); }
-void TForm1::Button1Click() { divination_.Button1Click(*this); }
+void TForm1::Button1Click() { Batched([this] { divination_.Button1Click(*this); }); }
 
 void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();
@@ -244,7 +275,30 @@ QWidget* TForm1::Control(TViewControl control) const {
   return images[static_cast<std::size_t>(static_cast<int>(control) - static_cast<int>(TViewControl::Image1))];
 }
 
-void TForm1::SetShown(TViewControl control, bool shown) { Control(control)->setVisible(shown); }
+// Nothing repaints inside a handler, so showing and hiding can wait for its end;
+// then a coin face hidden and shown again in one press costs nothing.
+template <typename Handler>
+void TForm1::Batched(Handler&& handler) {
+  struct Apply {
+    TForm1& form;
+    ~Apply() {
+      for (std::size_t i = 0; i < form.wishes_.size(); ++i) {
+        if (!form.wishes_[i]) continue;
+        form.Control(static_cast<TViewControl>(i))->setVisible(*form.wishes_[i]);
+        form.wishes_[i].reset();
+      }
+      form.batching_ = false;
+    }
+  };
+  batching_ = true;
+  const Apply apply{*this};  // also when the handler ends with an error
+  handler();
+}
+
+void TForm1::SetShown(TViewControl control, bool shown) {
+  if (batching_) wishes_[static_cast<std::size_t>(control)] = shown;
+  else Control(control)->setVisible(shown);
+}
 
 void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   const QString caption = FromAnsi(text);

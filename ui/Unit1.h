@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "divination.h"
 #include "jpeg.h"
@@ -110,14 +111,20 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void NameControls();
   void DescribeControls();
+  template <typename Handler>
+  void Batched(Handler&& handler);
+  void MeasureCaptions(int k);
 
   QScrollArea* scroll_;
   QWidget* client_;
   veliron::TDivination divination_;
+  bool batching_ = false;
+  std::array<std::optional<bool>, static_cast<std::size_t>(veliron::TViewControl::Label7) + 1> wishes_{};
 };
 
 // Decodes the core's Windows-1251 text; its carriage returns become line breaks.

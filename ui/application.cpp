@@ -11,13 +11,16 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // No display name: Qt would append it to every window title.
   setApplicationName(Title());
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
-  // The icon waits for the message loop: decoding it would hold up the first frame.
-  QTimer::singleShot(0, this, [this] {
-    QIcon icon;
-    for (const char* size : {"64", "256"})
-      icon.addFile(QStringLiteral(":/pictures/icons/veliron-%1.png").arg(QLatin1String(size)));
-    setWindowIcon(icon);
-  });
+  // One face for the whole program, the error box and the help text's document included.
+  setFont(WindowFont());
+}
+
+void TApplication::SetIcon() {
+  if (!windowIcon().isNull()) return;
+  QIcon icon;
+  for (const char* size : {"64", "256"})
+    icon.addFile(QStringLiteral(":/pictures/icons/veliron-%1.png").arg(QLatin1String(size)));
+  setWindowIcon(icon);
 }
 
 QString TApplication::Title() { return QStringLiteral("Велирон"); }

@@ -36,6 +36,8 @@ class TApplication : public QApplication {
   static void ShowException(const QString& message);
   static void ShowExceptionLater(const QString& message);
   static QString Title();
+  // Decoding the icon would hold up the first frame, so the main window asks for it after.
+  static void SetIcon();
 };
 
 // Sizes a window so that its outer size, frame included, is `outer` once the

@@ -353,7 +353,11 @@ TEST(LocaleChange, TheTimeFormatIsReadAgain) {
 namespace veliron {
 namespace {
 
-TEST(ApplicationIcon, SetOnceTheLoopRuns) {
+TEST(ApplicationIcon, SetAfterTheFirstFrame) {
+  FakePlatform platform;
+  TForm1 form(platform);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QApplication::processEvents();
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
