@@ -23,6 +23,7 @@
 #include "first_paint.h"
 #include "helptext.h"
 #include "offscreen.h"
+#include "stats.h"
 
 namespace {
 
@@ -89,17 +90,8 @@ void Settle() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-double MedianMs(std::vector<qint64> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  const double ns = n % 2 ? static_cast<double>(v[n / 2]) : static_cast<double>(v[n / 2 - 1] + v[n / 2]) / 2;
-  return ns / 1e6;
-}
-
-std::string Fixed(double v, int digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  return buf;
+double MedianMs(const std::vector<qint64>& ns) {
+  return Median(std::vector<double>(ns.begin(), ns.end())) / 1e6;
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "stats.h"
+
 extern char** environ;
 
 namespace {
@@ -75,22 +77,10 @@ bool RunOnce(const Subject& subject, const std::string& log, Sample& sample) {
   return true;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 std::vector<double> Field(const std::vector<Sample>& samples, double Sample::*field) {
   std::vector<double> out;
   for (const auto& s : samples) out.push_back(s.*field);
   return out;
-}
-
-std::string Fixed(double v, int digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  return buf;
 }
 
 }  // namespace

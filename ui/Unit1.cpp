@@ -47,14 +47,14 @@ TImage::TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretc
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-  TApplication::GuardPaint([this] {
+  TApplication::Guard([this] {
     const QImage& image = picture_->Image();
     if (image.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (stretch_) painter.drawImage(rect(), image);
     else painter.drawImage(QPoint(0, 0), image);
-  });
+  }, TApplication::Report::AfterPaint);
 }
 
 TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {

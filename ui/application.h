@@ -14,21 +14,16 @@ class TApplication : public QApplication {
 
   // Runs a handler; an error it raises ends it and is shown in the error box.
   // Errors must not unwind through the toolkit's own frames, which do not expect them.
+  // A handler that runs while painting has its box opened once the paint is over.
+  enum class Report { Now, AfterPaint };
   template <typename Handler>
-  static void Guard(Handler&& handler) noexcept {
+  static void Guard(Handler&& handler, Report when = Report::Now) noexcept {
     try {
       handler();
     } catch (const std::exception& e) {
-      ShowException(QString::fromUtf8(e.what()));
-    }
-  }
-  // The same for a handler that runs while painting: the box opens once the paint is over.
-  template <typename Handler>
-  static void GuardPaint(Handler&& handler) noexcept {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      ShowExceptionLater(QString::fromUtf8(e.what()));
+      const QString message = QString::fromUtf8(e.what());
+      if (when == Report::Now) ShowException(message);
+      else ShowExceptionLater(message);
     }
   }
 
