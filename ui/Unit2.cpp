@@ -39,7 +39,7 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
 
-  Button1 = new QPushButton(QStringLiteral("Выход"), this);
+  Button1 = new TButton(this, QStringLiteral("Выход"));
   Button1->setGeometry(312, 568, 75, 25);
   Button1->setAutoDefault(false);
   Button1->setAccessibleDescription(u"закрыть справку"_qs);

@@ -6,12 +6,14 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "Unit1.h"
+
 class TForm2 : public QDialog {
  public:
   explicit TForm2(QWidget* parent = nullptr);
 
   QPlainTextEdit* Memo1;
-  QPushButton* Button1;
+  TButton* Button1;
 
   void Button1Click();
   // Shown with every other window of the program disabled, until closed.

@@ -81,6 +81,8 @@ TEST(Accessibility, HelpTextAndButtonAreReachedByTab) {
   EXPECT_EQ(QApplication::focusWidget(), help.Memo1);
   EXPECT_EQ(Read(help.Memo1).name, "текст справки");
   EXPECT_EQ(Read(help.Button1).name, "Выход");
+  QTest::keyClick(help.Button1, Qt::Key_Return);  // Enter presses the focused button here too
+  EXPECT_FALSE(help.isVisible());
 }
 
 }  // namespace
