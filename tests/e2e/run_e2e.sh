@@ -48,40 +48,45 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window client area ${WIDTH}x${HEIGHT} at ${X},${Y}"
 
-shot() { import -window "$main" "$out/$1.png"; }
-press() { xdotool mousemove --window "$main" "$1" "$2" click 1; sleep 0.3; }
+press() { xdotool mousemove --window "$main" "$1" "$2" click 1; sleep 0.2; }
 button1() { press 341 204; }
 
-shot start
-drawn "$out/start.png" 380x150+8+16 || fail "no instructions at start"
-drawn "$out/start.png" 92x60+8+220 && fail "a coin is drawn before the first press"
+# expect NAME WINDOW GEOMETRY yes|no MESSAGE: waits up to ten seconds for the
+# area to show something (yes) or only the window colour (no); keeps the last shot.
+expect() {
+  local name=$1 win=$2 geom=$3 want=$4 msg=$5 got
+  for _ in $(seq 50); do
+    import -window "$win" "$out/$name.png"
+    if drawn "$out/$name.png" "$geom"; then got=yes; else got=no; fi
+    [ "$got" = "$want" ] && return 0
+    sleep 0.2
+  done
+  fail "$msg"
+}
+
+expect start "$main" 380x150+8+16 yes "no instructions at start"
+expect start "$main" 92x60+8+220 no "a coin is drawn before the first press"
 for n in 1 2 3 4 5 6; do button1; done
-shot press6
-for x in 8 104 200; do drawn "$out/press6.png" "92x92+$x+188" || fail "coin at $x missing after six tosses"; done
-drawn "$out/press6.png" 80x15+32+48 || fail "top line missing after six tosses"
+expect press6 "$main" 80x15+32+48 yes "top line missing after six tosses"
+for x in 8 104 200; do expect press6 "$main" "92x92+$x+188" yes "coin at $x missing after six tosses"; done
 button1
-shot press7
-drawn "$out/press7.png" 92x92+104+188 && fail "coins still drawn with the reading"
-drawn "$out/press7.png" 300x100+8+16 || fail "no reading after press 7"
+expect press7 "$main" 92x92+104+188 no "coins still drawn with the reading"
+expect press7 "$main" 300x100+8+16 yes "no reading after press 7"
 button1
 button1
-shot press9
-drawn "$out/press9.png" 80x15+32+144 || fail "the new divination drew no first line"
-drawn "$out/press9.png" 80x15+32+128 && fail "a second line after the new divination's first toss"
+expect press9 "$main" 80x15+32+144 yes "the new divination drew no first line"
+expect press9 "$main" 80x15+32+128 no "a second line after the new divination's first toss"
 
 # Help: modal, titled with quotes, closed by its own button; the main window works afterwards.
 press 341 236
 help=$(xdotool search --sync --onlyvisible --name '^"Велирон"$' | head -n 1)
 [ "$(xdotool getwindowname "$help")" = '"Велирон"' ] || fail "help title is '$(xdotool getwindowname "$help")'"
-sleep 0.5
-import -window "$help" "$out/help.png"
-drawn "$out/help.png" 300x200+10+20 || fail "help text not drawn"
+expect help "$help" 300x200+10+20 yes "help text not drawn"
 xdotool mousemove --window "$help" 349 580 click 1
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^"Велирон"$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^"Велирон"$' >/dev/null 2>&1 && fail "help window still open"
 button1
-shot press10
-drawn "$out/press10.png" 80x15+32+128 || fail "the press after the help drew no second line"
+expect press10 "$main" 80x15+32+128 yes "the press after the help drew no second line"
 
 # Once more by the keyboard alone: Tab to "Справка", Space opens it, Alt+F4 closes it.
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
