@@ -192,12 +192,13 @@ int main(int argc, char** argv) {
     std::cerr << "textembed: unknown kind " << kind << "\n";
     return 2;
   }
-  std::optional<std::size_t> count;
-  if (args.size() == 6) count = std::stoul(args[5]);
   try {
+    std::optional<std::size_t> count;
+    if (args.size() == 6) count = std::stoul(args[5]);
     const auto texts = Build(kind, ReadLines(input), count);
     std::ofstream out(args[2], std::ios::binary);
     out << Render(kind, args[3], texts);
+    out.close();
     if (!out) throw std::runtime_error("cannot write " + args[2]);
   } catch (const SourceError& e) {
     std::cerr << input << ":" << e.line_no << ": " << e.what() << "\n";

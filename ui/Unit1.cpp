@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include "Unit2.h"
 #include "application.h"
 
@@ -29,6 +31,7 @@ using veliron::TViewControl;
 
 QString FromAnsi(std::string_view text) {
   static QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
+  if (!decoder.isValid()) throw std::runtime_error("Qt has no Windows-1251 codec (it needs ICU)");
   // The captions come from a small fixed set; decoding a reading costs more than its press.
   static QHash<QByteArray, QString> decoded;
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
@@ -89,8 +92,11 @@ void TLabel::SetCaption(const QString& caption) {
 }
 
 void TLabel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) sizes_.clear();
   QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    sizes_.clear();
+    resize(TextSize(text()));
+  }
 }
 
 // The size a label takes for its text, measured once per text: the label's own

@@ -3,10 +3,13 @@
 #include <QFile>
 
 #include <csetjmp>
+#include <new>
 #include <cstdio>
 #include <vector>
 
 #include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 
 EJPEGError::EJPEGError(int code) : std::runtime_error("JPEG error #" + std::to_string(code)), code_(code) {}
 
@@ -31,6 +34,8 @@ void EmitMessage(j_common_ptr cinfo, int level) {
   if (level < 0) ErrorExit(cinfo);
 }
 
+constexpr unsigned kMaxSide = 4096;
+
 // Plain C-style frame: nothing here needs a destructor when the library jumps back.
 int DecodeInto(const unsigned char* data, unsigned long size, std::vector<unsigned char>* pixels, int* width,
                int* height) {
@@ -48,6 +53,8 @@ int DecodeInto(const unsigned char* data, unsigned long size, std::vector<unsign
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
+  // A corrupt header may claim any size; refuse it before allocating for it.
+  if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, kMaxSide);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   *width = static_cast<int>(cinfo.output_width);
@@ -73,6 +80,7 @@ QImage DecodeJpeg(const QByteArray& data) {
                               static_cast<unsigned long>(data.size()), &pixels, &width, &height);
   if (code != 0) throw EJPEGError(code);
   QImage image(width, height, QImage::Format_RGB888);
+  if (image.isNull()) throw std::bad_alloc();
   for (int y = 0; y < height; ++y)
     std::copy_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3,
                 static_cast<std::size_t>(width) * 3, image.scanLine(y));

@@ -367,3 +367,41 @@ TEST(ApplicationIcon, SetAfterTheFirstFrame) {
 
 }  // namespace
 }  // namespace veliron
+
+namespace veliron {
+namespace {
+
+// A label sizes itself to its text again when its font changes.
+TEST(Labels, FollowAFontChange) {
+  FakePlatform platform;
+  TForm1 form(platform);
+  QFont big = form.Label4->font();
+  big.setPixelSize(16);
+  form.Label4->setFont(big);
+  EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
+  EXPECT_GT(form.Label4->width(), 350);
+}
+
+// A header claiming a vast picture is refused before anything is allocated for it.
+TEST(Jpeg, HugeClaimedSizeIsAnError) {
+  QFile file(":/pictures/tails.jpg");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray data = file.readAll();
+  const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
+  ASSERT_GT(sof, 0);
+  for (int i : {5, 7}) {  // height, then width: 20000 each
+    data[sof + i] = static_cast<char>(20000 >> 8);
+    data[sof + i + 1] = static_cast<char>(20000 & 0xFF);
+  }
+  try {
+    DecodeJpeg(data);
+    FAIL() << "decoded";
+  } catch (const EJPEGError& e) {
+    EXPECT_EQ(e.code(), JERR_IMAGE_TOO_BIG);
+  }
+  file.seek(0);
+  EXPECT_EQ(DecodeJpeg(file.readAll()).size(), QSize(92, 92));  // the untouched picture still decodes
+}
+
+}  // namespace
+}  // namespace veliron
