@@ -45,7 +45,6 @@ class TDivination {
   void ReloadTimeFormat();
 
   const TDivinationState& State() const { return state_; }
-  const TRandom& Random() const { return random_; }
 
  private:
   void LineRule(TDivinationView& view, int toss);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QScrollBar>
 #include <QStringList>
 
 #include <vector>
@@ -78,8 +77,6 @@ int TForm2::ShowModal() {
       disabled.emplace_back(w);
     }
   }
-  Memo1->moveCursor(QTextCursor::Start);
-  Memo1->verticalScrollBar()->setValue(0);
   const int result = exec();
   for (const auto& w : disabled)
     if (w) w->setEnabled(true);

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <jpeglib.h>
