@@ -2,10 +2,15 @@
 
 namespace veliron {
 
-EConvertError::EConvertError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
-
 namespace {
+
+// Built by appending: GCC 12 mistakes the chained concatenation for an overlapping copy.
+std::string ConvertErrorMessage(std::string_view text) {
+  std::string message = "'";
+  message.append(text);
+  message.append("' is not a valid integer value");
+  return message;
+}
 
 int DigitValue(char c, bool hex) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -15,6 +20,8 @@ int DigitValue(char c, bool hex) {
 }
 
 }  // namespace
+
+EConvertError::EConvertError(std::string_view text) : std::runtime_error(ConvertErrorMessage(text)) {}
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;

@@ -11,7 +11,7 @@
 
 namespace veliron {
 
-// The toolkit's conversion error: "'<text>' is not a valid integer value".
+// The conversion error whose message the error box shows: "'<text>' is not a valid integer value".
 class EConvertError : public std::runtime_error {
  public:
   explicit EConvertError(std::string_view text);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "cp1251.h"
+#include "pictures.h"
 
 namespace veliron {
 
@@ -11,24 +12,16 @@ namespace {
 constexpr auto kNext = Cp1251("Далее");
 constexpr auto kResult = Cp1251("Результат");
 constexpr auto kAgain = Cp1251("Сначала");
-constexpr auto kTails = Cp1251("решка");
-constexpr auto kHeads = Cp1251("орёл");
 
 // Tag arithmetic wraps like the 32-bit integers it stands for.
 std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-struct LinePosition {
-  std::int32_t TDivinationState::*flag;
-  int solid_image;
-  int broken_image;
-};
-
-// Toss k (1..6) draws its line here, from the bottom of the lower trigram up.
-constexpr LinePosition kLines[6] = {
-    {&TDivinationState::line1, 9, 12},  {&TDivinationState::line2, 8, 11}, {&TDivinationState::line3, 7, 10},
-    {&TDivinationState::line1, 15, 18}, {&TDivinationState::line2, 14, 17}, {&TDivinationState::line3, 13, 16},
+// The flag toss k (1..6) writes: each trigram's lines from the bottom up.
+constexpr std::int32_t TDivinationState::*kLineFlags[6] = {
+    &TDivinationState::line1, &TDivinationState::line2, &TDivinationState::line3,
+    &TDivinationState::line1, &TDivinationState::line2, &TDivinationState::line3,
 };
 
 }  // namespace
@@ -47,10 +40,9 @@ void TDivination::FormActivate(TDivinationView& view) {
 }
 
 void TDivination::LineRule(TDivinationView& view, int toss) {
-  const LinePosition& pos = kLines[toss - 1];
   const bool solid = state_.heads > 1;
-  view.SetShown(ImageControl(solid ? pos.solid_image : pos.broken_image), true);
-  state_.*pos.flag = solid ? 1 : 0;
+  view.SetShown(LinePicture(toss, solid), true);
+  state_.*kLineFlags[toss - 1] = solid ? 1 : 0;
 }
 
 void TDivination::Button1Click(TDivinationView& view) {
@@ -93,7 +85,7 @@ void TDivination::Button1Click(TDivinationView& view) {
         view.SetCaptionText(TViewControl::Button1, kAgain);
         view.SetShown(TViewControl::Label7, true);
         view.SetTag(TViewControl::Button1, WrapAdd(view.GetTag(TViewControl::Form1), 1));
-        if (state_.hexagram >= 1 && state_.hexagram <= 64)
+        if (state_.hexagram >= 1 && state_.hexagram <= kReadingCount)
           view.SetCaptionText(TViewControl::Label7, readings_(state_.hexagram));
         return;
       case 7:
@@ -129,10 +121,10 @@ void TDivination::vibor(TDivinationView& view) {
   for (int n = 1; n <= 6; ++n) view.SetShown(ImageControl(n), false);
   const std::int32_t coins[3] = {state_.coin1, state_.coin2, state_.coin3};
   constexpr TViewControl captions[3] = {TViewControl::Label1, TViewControl::Label2, TViewControl::Label3};
-  for (int slot = 0; slot < 3; ++slot) {
-    const bool tails = coins[slot] == 0;
-    view.SetShown(ImageControl(slot + 1 + (tails ? 0 : 3)), true);
-    view.SetCaptionText(captions[slot], tails ? kTails.view() : kHeads.view());
+  for (int slot = 1; slot <= 3; ++slot) {
+    const std::int32_t coin = coins[slot - 1];
+    view.SetShown(CoinPicture(slot, coin), true);
+    view.SetCaptionText(captions[slot - 1], CoinCaption(coin));
   }
   state_.heads = state_.coin1 + state_.coin2 + state_.coin3;
 }

@@ -62,7 +62,7 @@ std::vector<std::string> HelpCopyOfReading(std::int32_t k) {
 
 std::vector<std::string> HelpLines() {
   std::vector<std::string> lines(assets::HelpHead().begin(), assets::HelpHead().end());
-  for (std::int32_t k = 1; k <= 64; ++k) {
+  for (std::int32_t k = 1; k <= kReadingCount; ++k) {
     if (k > 1) lines.emplace_back();
     for (auto& line : HelpCopyOfReading(k)) lines.push_back(std::move(line));
   }

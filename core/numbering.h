@@ -7,6 +7,9 @@
 
 namespace veliron {
 
+// Hexagrams, and so readings, numbered 1..kReadingCount.
+inline constexpr std::int32_t kReadingCount = 64;
+
 // Line flags 1 = solid, 0 = broken; the bottom line weighs most.
 constexpr std::int32_t TrigramNumber(std::int32_t line1, std::int32_t line2, std::int32_t line3) {
   return 8 - (4 * line1 + 2 * line2 + line3);
@@ -28,7 +31,7 @@ constexpr std::int32_t HexagramNumber(std::int32_t lower, std::int32_t upper) {
   return kHexagramTable[static_cast<std::size_t>(lower - 1)][static_cast<std::size_t>(upper - 1)];
 }
 
-// The reading for hexagram k, 1..64, as Windows-1251 text with CR line breaks.
+// The reading for hexagram k, 1..kReadingCount, as Windows-1251 text with CR line breaks.
 std::string_view readingtext(std::int32_t k);
 
 // The instructions shown before and between divinations.

@@ -1,114 +1,18 @@
 #include "Unit1.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QStringDecoder>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 #include "Unit2.h"
+#include "ansi.h"
 #include "application.h"
+#include "numbering.h"
+#include "pictures.h"
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// Picture boxes are graphics to assistive technology, not empty panes.
-QAccessibleInterface* PictureBoxAccessibility(const QString& class_name, QObject* object) {
-  if (class_name == QLatin1String("TImage") && object->isWidgetType())
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-  return nullptr;
-}
-
-}  // namespace
-
 using veliron::TViewControl;
-
-QString FromAnsi(std::string_view text) {
-  static QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
-  if (!decoder.isValid()) throw std::runtime_error("Qt has no Windows-1251 codec (it needs ICU)");
-  // The captions come from a small fixed set; decoding a reading costs more than its press.
-  static QHash<QByteArray, QString> decoded;
-  const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-  if (const auto it = decoded.constFind(bytes); it != decoded.constEnd()) return *it;
-  QString s = decoder.decode(bytes);
-  s.replace(u'\r', u'\n');
-  if (decoded.size() > 1024) decoded.clear();  // never more than the program's own texts, but bounded all the same
-  decoded.insert(bytes, s);
-  return s;
-}
-
-TImage::TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretch)
-    : QWidget(parent), picture_(std::move(picture)), stretch_(stretch) {
-  static const bool installed = (QAccessible::installFactory(PictureBoxAccessibility), true);
-  (void)installed;
-}
-
-void TImage::paintEvent(QPaintEvent*) {
-  TApplication::Guard([this] {
-    const QImage& image = picture_->Image();
-    if (image.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (stretch_) painter.drawImage(rect(), image);
-    else painter.drawImage(QPoint(0, 0), image);
-  }, TApplication::Report::AfterPaint);
-}
-
-TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {
-  setAutoDefault(false);
-  setDefault(false);
-}
-
-void TButton::keyPressEvent(QKeyEvent* event) {
-  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
-    if (!event->isAutoRepeat()) click();
-    return;
-  }
-  QPushButton::keyPressEvent(event);
-}
-
-TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, const QColor& color) : QLabel(parent) {
-  setTextFormat(Qt::PlainText);
-  setWordWrap(false);
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setAutoFillBackground(true);
-  setFont(font);
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, color);
-  setPalette(p);
-  SetCaption(caption);
-}
-
-void TLabel::SetCaption(const QString& caption) {
-  setText(caption);
-  resize(TextSize(caption));
-}
-
-void TLabel::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) {
-    sizes_.clear();
-    resize(TextSize(text()));
-  }
-}
-
-// The size a label takes for its text, measured once per text: the label's own
-// sizing measures three times, and its captions come from a small fixed set.
-QSize TLabel::TextSize(const QString& caption) {
-  if (caption.isEmpty()) return {};  // nothing to draw: no need to load the font yet
-  if (const auto it = sizes_.constFind(caption); it != sizes_.constEnd()) return *it;
-  const QSize size =
-      fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption).size();
-  sizes_.insert(caption, size);
-  return size;
-}
 
 TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -177,6 +81,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Button3->setGeometry(304, 224, 75, 25);
   for (auto* b : {Button1, Button2, Button3}) b->raise();
   NameControls();
+  IndexControls();
   DescribeControls();  // buttons lie above pictures and labels
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
@@ -196,11 +101,11 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
 void TForm1::MeasureCaptions(int k) {
   if (k == 0) {
     for (TLabel* coin : {Label1, Label2, Label3})
-      for (const char* face : {"орёл", "решка"}) coin->TextSize(QString::fromUtf8(face));
+      for (std::int32_t face : {0, 1}) coin->TextSize(FromAnsi(veliron::CoinCaption(face)));
   } else {
     Label7->TextSize(FromAnsi(veliron::readingtext(k)));
   }
-  if (k < 64) QTimer::singleShot(0, this, [this, k] { MeasureCaptions(k + 1); });
+  if (k < veliron::kReadingCount) QTimer::singleShot(0, this, [this, k] { MeasureCaptions(k + 1); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -214,19 +119,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // What a screen reader says of each control; a label's own name is its text.
 void TForm1::DescribeControls() {
-  const char* coins[3] = {"левая монета", "средняя монета", "правая монета"};
-  TImage* faces[6] = {Image1, Image2, Image3, Image4, Image5, Image6};
-  for (int i = 0; i < 6; ++i)
-    faces[i]->setAccessibleName(QString::fromUtf8(coins[i % 3]) + (i < 3 ? u": решка"_qs : u": орёл"_qs));
-  // toss k draws the k-th line from the bottom
-  const std::pair<TImage*, const char*> lines[12] = {
-      {Image9, "первая"},  {Image8, "вторая"},    {Image7, "третья"},  {Image15, "четвертая"},
-      {Image14, "пятая"},  {Image13, "шестая"},   {Image12, "первая"}, {Image11, "вторая"},
-      {Image10, "третья"}, {Image18, "четвертая"}, {Image17, "пятая"},  {Image16, "шестая"},
-  };
-  for (int i = 0; i < 12; ++i)
-    lines[i].first->setAccessibleName(QString::fromUtf8(lines[i].second) + u" черта снизу: "_qs +
-                                      (i < 6 ? u"сплошная"_qs : u"прерванная"_qs));
+  const char* coin_names[3] = {"левая монета", "средняя монета", "правая монета"};
+  for (int slot = 1; slot <= 3; ++slot)
+    for (std::int32_t coin : {0, 1})
+      Control(veliron::CoinPicture(slot, coin))
+          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + u": "_qs + FromAnsi(veliron::CoinCaption(coin)));
+  const char* ordinals[6] = {"первая", "вторая", "третья", "четвертая", "пятая", "шестая"};
+  for (int toss = 1; toss <= 6; ++toss)
+    for (bool solid : {true, false})
+      Control(veliron::LinePicture(toss, solid))
+          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта снизу: "_qs +
+                              (solid ? u"сплошная"_qs : u"прерванная"_qs));
   Label1->setAccessibleDescription(u"сторона левой монеты"_qs);
   Label2->setAccessibleDescription(u"сторона средней монеты"_qs);
   Label3->setAccessibleDescription(u"сторона правой монеты"_qs);
@@ -264,21 +167,19 @@ void TForm1::Button3Click() {
   help->ShowModal();
 }
 
-QWidget* TForm1::Control(TViewControl control) const {
-  switch (control) {
-    case TViewControl::Form1: return const_cast<TForm1*>(this);
-    case TViewControl::Button1: return Button1;
-    case TViewControl::Label1: return Label1;
-    case TViewControl::Label2: return Label2;
-    case TViewControl::Label3: return Label3;
-    case TViewControl::Label4: return Label4;
-    case TViewControl::Label7: return Label7;
-    default: break;
-  }
+// The view names controls by number; the window looks them up in one table.
+void TForm1::IndexControls() {
+  const std::pair<TViewControl, QWidget*> controls[] = {
+      {TViewControl::Form1, this},       {TViewControl::Button1, Button1}, {TViewControl::Label1, Label1},
+      {TViewControl::Label2, Label2},    {TViewControl::Label3, Label3},   {TViewControl::Label4, Label4},
+      {TViewControl::Label7, Label7},
+  };
+  for (const auto& [control, widget] : controls) controls_[static_cast<std::size_t>(control)] = widget;
   const std::array<TImage*, 18> images = {Image1,  Image2,  Image3,  Image4,  Image5,  Image6,
                                           Image7,  Image8,  Image9,  Image10, Image11, Image12,
                                           Image13, Image14, Image15, Image16, Image17, Image18};
-  return images[static_cast<std::size_t>(static_cast<int>(control) - static_cast<int>(TViewControl::Image1))];
+  for (int n = 1; n <= 18; ++n)
+    controls_[static_cast<std::size_t>(veliron::ImageControl(n))] = images[static_cast<std::size_t>(n - 1)];
 }
 
 // Nothing repaints inside a handler, so showing and hiding can wait for its end;

@@ -2,59 +2,18 @@
 // The main window: the coins, the hexagram's lines, the instructions and the
 // reading, and three buttons. Its handlers hand every decision to the core.
 
-#include <QHash>
-#include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
 
 #include <array>
-#include <memory>
 #include <optional>
 
+#include "button.h"
 #include "divination.h"
+#include "image.h"
 #include "jpeg.h"
+#include "label.h"
 #include "view.h"
-
-// A picture box: one shared picture, scaled to the box when Stretch is on.
-class TImage : public QWidget {
-  Q_OBJECT
-
- public:
-  TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretch);
-  const std::shared_ptr<TJPEGImage>& Picture() const { return picture_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  std::shared_ptr<TJPEGImage> picture_;
-  bool stretch_;
-};
-
-// A button that Space and Enter both press when it has the focus.
-class TButton : public QPushButton {
- public:
-  TButton(QWidget* parent, const QString& caption);
-  std::int32_t Tag = 0;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-};
-
-// An opaque label that sizes itself to its text and breaks lines only at the text's own breaks.
-class TLabel : public QLabel {
- public:
-  TLabel(QWidget* parent, const QString& caption, const QFont& font, const QColor& color);
-  void SetCaption(const QString& caption);
-  QSize TextSize(const QString& caption);
-
- protected:
-  void changeEvent(QEvent* event) override;
-
- private:
-  QHash<QString, QSize> sizes_;
-};
 
 class TForm1 : public QWidget, public veliron::TDivinationView {
  public:
@@ -107,7 +66,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   std::int32_t GetTag(veliron::TViewControl control) override;
   void SetTag(veliron::TViewControl control, std::int32_t value) override;
 
-  QWidget* Control(veliron::TViewControl control) const;
+  QWidget* Control(veliron::TViewControl control) const { return controls_[static_cast<std::size_t>(control)]; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -115,6 +74,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
 
  private:
   void NameControls();
+  void IndexControls();
   void DescribeControls();
   template <typename Handler>
   void Batched(Handler&& handler);
@@ -123,11 +83,10 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   QScrollArea* scroll_;
   QWidget* client_;
   veliron::TDivination divination_;
+  static constexpr std::size_t kControlCount = static_cast<std::size_t>(veliron::TViewControl::Label7) + 1;
+  std::array<QWidget*, kControlCount> controls_{};
   bool batching_ = false;
-  std::array<std::optional<bool>, static_cast<std::size_t>(veliron::TViewControl::Label7) + 1> wishes_{};
+  std::array<std::optional<bool>, kControlCount> wishes_{};
 };
-
-// Decodes the core's Windows-1251 text; its carriage returns become line breaks.
-QString FromAnsi(std::string_view text);
 
 extern TForm1* Form1;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Unit1.h"
+#include "ansi.h"
 #include "application.h"
 #include "helptext.h"
 

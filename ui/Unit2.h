@@ -4,9 +4,8 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 
-#include "Unit1.h"
+#include "button.h"
 
 class TForm2 : public QDialog {
  public:

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QIcon>
 #include <QMessageBox>
@@ -7,13 +8,18 @@
 
 #include <exception>
 
+#include "image.h"
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // No display name: Qt would append it to every window title.
   setApplicationName(Title());
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
+  QAccessible::installFactory(TImage::Accessibility);
 }
+
+TApplication::~TApplication() { QAccessible::removeFactory(TImage::Accessibility); }
 
 void TApplication::SetIcon() {
   if (!windowIcon().isNull()) return;

@@ -10,6 +10,7 @@
 class TApplication : public QApplication {
  public:
   TApplication(int& argc, char** argv);
+  ~TApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 
   // Runs a handler; an error it raises ends it and is shown in the error box.

@@ -3,8 +3,10 @@
 #include <QFile>
 
 #include <csetjmp>
-#include <new>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -97,9 +99,11 @@ const QImage& TJPEGImage::Image() {
 
 namespace {
 
+// The pictures are compiled in, so a missing one is a fault of the build: say which.
 std::shared_ptr<TJPEGImage> Load(const char* name) {
   QFile file(QStringLiteral(":/pictures/") + QLatin1String(name));
-  file.open(QIODevice::ReadOnly);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error(std::string("the built-in picture ") + name + " cannot be opened");
   return std::make_shared<TJPEGImage>(file.readAll());
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "Unit1.h"
+#include "ansi.h"
 #include "Unit2.h"
 #include "fakes.h"
 #include "numbering.h"

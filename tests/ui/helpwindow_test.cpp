@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Unit1.h"
+#include "ansi.h"
 #include "Unit2.h"
 #include "fakes.h"
 #include "helptext.h"

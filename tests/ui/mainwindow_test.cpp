@@ -13,6 +13,7 @@
 #include <set>
 
 #include "Unit1.h"
+#include "ansi.h"
 #include "application.h"
 #include "fakes.h"
 #include "numbering.h"

@@ -1,0 +1,29 @@
+#pragma once
+// A picture box: one shared picture, scaled to the box when Stretch is on.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "jpeg.h"
+
+class QAccessibleInterface;
+
+class TImage : public QWidget {
+  Q_OBJECT
+
+ public:
+  TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretch);
+  const std::shared_ptr<TJPEGImage>& Picture() const { return picture_; }
+
+  // Assistive technology's view of a picture box: a graphic, not an empty pane.
+  // The application installs it as an accessibility factory.
+  static QAccessibleInterface* Accessibility(const QString& class_name, QObject* object);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::shared_ptr<TJPEGImage> picture_;
+  bool stretch_;
+};
