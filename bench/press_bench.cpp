@@ -18,27 +18,18 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "fakes.h"
 #include "first_paint.h"
 #include "offscreen.h"
+#include "stats.h"
 
 namespace {
 
-// Time of day fixed, so every toss takes the same path through the mixing
-// loop; the counter steps on across windows, so coins and readings vary.
-class TFixedPlatform final : public veliron::TPlatform {
- public:
-  veliron::TSystemTime GetLocalTime() override { return {14, 5, 37, 250}; }
-  bool QueryPerformanceCounter(std::int64_t& count) override {
-    counter_ += 0x9E3779B97F4A7C15u >> 20;
-    count = static_cast<std::int64_t>(counter_);
-    return true;
-  }
-  std::uint32_t GetTickCount() override { return 0; }
-  veliron::TTimeFormat LongTimeFormat() override { return {}; }
-
- private:
-  static inline std::uint64_t counter_ = 0;
-};
+// A new seed for every window, so coins and readings vary from window to window.
+std::uint64_t NextSeed() {
+  static std::uint64_t seed = 0;
+  return ++seed;
+}
 
 const TPictures& Pictures() {
   static const TPictures pictures = TPictures::Builtin();
@@ -46,7 +37,7 @@ const TPictures& Pictures() {
 }
 
 struct TShownWindow {
-  TFixedPlatform platform;
+  veliron::testing::SteppingPlatform platform{NextSeed()};
   TForm1 form{platform, Pictures()};
 
   bool Show() {
@@ -142,12 +133,6 @@ class TCollector : public benchmark::ConsoleReporter {
   bool failed = false;
 };
 
-std::string Fixed(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  return buf;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,7 +148,7 @@ int main(int argc, char** argv) {
   const auto& m = collector.micros;
   if (m.count("BM_Press")) {
     const double press = m.at("BM_Press");
-    std::cout << "ROW\tOne press of Button1, mean over the cycle\t-\t" << Fixed(press) << " us\t< 50 us\t"
+    std::cout << "ROW\tOne press of Button1, mean over the cycle\t-\t" << Fixed(press, 1) << " us\t< 50 us\t"
               << (press < 50 ? "met" : "NOT met") << "\n";
   }
   std::string slowest;
@@ -173,10 +158,10 @@ int main(int argc, char** argv) {
     const int step = std::stoi(slowest.substr(slowest.find('/') + 1));
     const char* what = step <= 5 ? "a toss" : step == 6 ? "the reading" : step == 7 ? "the instructions" : "a new divination";
     const double us = m.at(slowest);
-    std::cout << "ROW\tSlowest press: step " << step << ", " << what << "\t-\t" << Fixed(us) << " us\t< 50 us\t"
+    std::cout << "ROW\tSlowest press: step " << step << ", " << what << "\t-\t" << Fixed(us, 1) << " us\t< 50 us\t"
               << (us < 50 ? "met" : "NOT met") << "\n";
   }
   if (m.count("BM_Divination"))
-    std::cout << "ROW\tWhole divination, nine presses\t-\t" << Fixed(m.at("BM_Divination")) << " us\t-\t-\n";
+    std::cout << "ROW\tWhole divination, nine presses\t-\t" << Fixed(m.at("BM_Divination"), 1) << " us\t-\t-\n";
   return 0;
 }

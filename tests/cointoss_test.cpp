@@ -90,7 +90,7 @@ TEST(Generator, DrawsFromKnownSeeds) {
   r.Draw(2);
   EXPECT_EQ(r.State(), 134775814u);
   r.Seed(0xFFFFFFFFu);
-  EXPECT_EQ(r.Draw(1000), static_cast<std::int32_t>((1000ull * (0xFFFFFFFFu * 134775813u + 1u)) >> 32));
+  EXPECT_EQ(r.Draw(1000), 968);  // state 4160191484; 1000 * 4160191484 / 2^32 = 968.6
 }
 
 // One toss through the real controller; returns the passes of the reseeding loop.

@@ -16,22 +16,11 @@
 #include "Unit2.h"
 #include "application.h"
 #include "startup.h"
+#include "windows.h"
 
 namespace {
 
 int* volatile lost = nullptr;
-
-int HelpWindows() {
-  int n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) n += dynamic_cast<TForm2*>(w) != nullptr;
-  return n;
-}
-
-TForm2* OpenHelp() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* help = dynamic_cast<TForm2*>(w); help && help->isVisible()) return help;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -70,7 +59,7 @@ int main(int argc, char** argv) {
       // The help opens modally, as its button does; a timer closes it from inside its loop.
       auto* closer = new QTimer(&app);
       QObject::connect(closer, &QTimer::timeout, [&, closer] {
-        TForm2* help = OpenHelp();
+        TForm2* help = veliron::testing::ShownHelpWindow();
         if (!help) return;
         closer->stop();
         help_seen = true;
@@ -82,7 +71,7 @@ int main(int argc, char** argv) {
       QTest::mouseClick(form.Button3, Qt::LeftButton);
       if (!help_seen) fail("the help never opened");
       // Only the hidden one made at start-up may remain.
-      if (OpenHelp() || HelpWindows() != 1) fail("a help window outlived its closing");
+      if (veliron::testing::ShownHelpWindow() || veliron::testing::HelpWindows().size() != 1) fail("a help window outlived its closing");
       if (mode == "help") {
         if (!form.isEnabled()) fail("main window left disabled");
         form.close();

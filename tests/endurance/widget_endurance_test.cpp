@@ -13,22 +13,10 @@
 #include "Unit2.h"
 #include "fakes.h"
 #include "memory.h"
+#include "windows.h"
 
 namespace veliron {
 namespace {
-
-// Every press gets new coins, so every picture and many readings are drawn.
-class ShufflingPlatform : public testing::FakePlatform {
- public:
-  bool QueryPerformanceCounter(std::int64_t& count) override {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    count = static_cast<std::int64_t>(state_ >> 17);
-    return true;
-  }
-
- private:
-  std::uint64_t state_ = 7;
-};
 
 // ASan's count of live bytes holds steady here to within a few hundred bytes. glibc's count, in a
 // build without ASan, grows by about 100 KB over these help openings and levels off after a few
@@ -54,18 +42,12 @@ std::set<QWidget*> TopLevels() {
   return {list.begin(), list.end()};
 }
 
-int LiveHelpWindows() {
-  int n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets()) n += dynamic_cast<TForm2*>(w) != nullptr;
-  return n;
-}
-
 TEST(WidgetEndurance, TenThousandPressesAndTwoHundredHelpOpenings) {
   constexpr int kPresses = 10'000, kHelpEvery = 50, kWarmUp = 1'000;
   const std::set<QWidget*> before = TopLevels();
   const int windows_before = static_cast<int>(QGuiApplication::topLevelWindows().size());
   {
-    ShufflingPlatform platform;
+    testing::SteppingPlatform platform(7);  // every press gets new coins
     TForm1 form(platform);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -75,9 +57,7 @@ TEST(WidgetEndurance, TenThousandPressesAndTwoHundredHelpOpenings) {
     bool help_was_modal = true;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* help = dynamic_cast<TForm2*>(w);
-        if (!help || !help->isVisible()) continue;
+      if (TForm2* help = testing::ShownHelpWindow()) {
         help_was_modal = help_was_modal && QApplication::activeModalWidget() == help && !form.isEnabled();
         if (++helps_seen % 2)
           QTest::mouseClick(help->Button1, Qt::LeftButton);
@@ -96,7 +76,7 @@ TEST(WidgetEndurance, TenThousandPressesAndTwoHundredHelpOpenings) {
       if (n % kHelpEvery == 0) {
         QTest::mouseClick(form.Button3, Qt::LeftButton);  // returns once the help is closed
         ++openings;
-        if (LiveHelpWindows() != 0 && !help_left_behind_at) help_left_behind_at = openings;
+        if (!testing::HelpWindows().empty() && !help_left_behind_at) help_left_behind_at = openings;
       }
       if (n == kWarmUp) warm = Now();
     }

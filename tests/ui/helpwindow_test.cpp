@@ -12,23 +12,19 @@
 #include "Unit2.h"
 #include "fakes.h"
 #include "helptext.h"
+#include "windows.h"
 
 namespace veliron {
 namespace {
 
-std::vector<TForm2*> LiveHelpWindows() {
-  std::vector<TForm2*> out;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<TForm2*>(w)) out.push_back(f);
-  return out;
-}
+using testing::HelpWindows;
 
 // Clicks "Справка"; `inside` runs once the help window is shown, then the window is closed by its own button.
 bool WhileHelpIsOpen(TForm1& form, const std::function<void(TForm2&)>& inside) {
   bool ran = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    for (TForm2* f : LiveHelpWindows()) {
+    for (TForm2* f : HelpWindows()) {
       if (!f->isVisible() || ran) continue;
       ran = true;
       inside(*f);
@@ -100,7 +96,7 @@ TEST_F(HelpWindowTest, EveryOpeningIsFreshAndNothingIsLeftBehind) {
     });
     ASSERT_TRUE(ran) << k;
     QApplication::processEvents();
-    EXPECT_TRUE(LiveHelpWindows().empty()) << "after opening " << k;
+    EXPECT_TRUE(HelpWindows().empty()) << "after opening " << k;
     EXPECT_TRUE(Form2.isNull());
   }
 }
@@ -126,7 +122,7 @@ TEST_F(HelpWindowTest, CloseBoxEndsTheModalDisplayToo) {
     EXPECT_FALSE(help.isVisible());
   });
   ASSERT_TRUE(ran);
-  EXPECT_TRUE(LiveHelpWindows().empty());
+  EXPECT_TRUE(HelpWindows().empty());
   EXPECT_TRUE(form.isEnabled());
 }
 

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 #include <map>
 #include <set>
@@ -17,7 +13,7 @@
 #include "application.h"
 #include "fakes.h"
 #include "numbering.h"
-#include "ui_support.h"
+#include "windows.h"
 
 namespace veliron {
 namespace {
@@ -252,7 +248,7 @@ TEST_F(MainWindowTest, ExitButtonEndsTheLoop) {
 }
 
 // Every line of every reading fits inside the window, above the coins.
-TEST(ReadingsFit, AllSixtyFourInTheWindowFont) {
+TEST(Labels, AllSixtyFourReadingsFitTheWindow) {
   FakePlatform platform;
   TForm1 form(platform);
   for (int k = 1; k <= 64; ++k) {
@@ -275,16 +271,16 @@ class FailingClock : public FakePlatform {
   bool fail = true;
 };
 
-TEST(ErrorBox, HandlerErrorIsShownAndTheProgramGoesOn) {
+TEST(MainWindow, HandlerErrorIsShownAndTheProgramGoesOn) {
   FailingClock platform;
   TForm1 form(platform);
   form.show();
   const auto box = testing::AnswerMessageBox([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
-  ASSERT_TRUE(box.seen);
-  EXPECT_EQ(box.title, "Велирон");
-  EXPECT_EQ(box.text, "Clock stopped.");
-  EXPECT_EQ(box.icon, QMessageBox::Critical);
-  EXPECT_EQ(box.buttons, QMessageBox::Ok);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->title, "Велирон");
+  EXPECT_EQ(box->text, "Clock stopped.");
+  EXPECT_EQ(box->icon, QMessageBox::Critical);
+  EXPECT_EQ(box->buttons, QMessageBox::Ok);
   EXPECT_EQ(form.Tag, 1);  // the toss counted before the clock failed
   platform.fail = false;
   QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -292,48 +288,7 @@ TEST(ErrorBox, HandlerErrorIsShownAndTheProgramGoesOn) {
   EXPECT_FALSE(form.Image8->isHidden() && form.Image11->isHidden());
 }
 
-TEST(ErrorBox, CorruptPictureReportsJpegError) {
-  struct Case {
-    QByteArray data;
-    int code;
-  };
-  QFile good(":/pictures/tails.jpg");
-  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
-  const QByteArray jpeg = good.readAll();
-  const Case cases[] = {
-      {QByteArray("not a picture at all"), JERR_NO_SOI},
-      {QByteArray(), JERR_INPUT_EMPTY},
-      {jpeg.left(jpeg.size() / 2), JWRN_JPEG_EOF},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
-    TPictures pictures = TPictures::Builtin();
-    pictures.tails = std::make_shared<TJPEGImage>(c.data);
-    FakePlatform platform;
-    platform.counter = testing::SeedFor(0, 1, 1);
-    TForm1 form(platform, pictures);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const auto box = testing::AnswerMessageBox([&] {
-      QTest::mouseClick(form.Button1, Qt::LeftButton);
-      form.repaint();
-    });
-    ASSERT_TRUE(box.seen);
-    EXPECT_EQ(box.text, QString("JPEG error #%1.").arg(c.code));
-    EXPECT_EQ(box.title, "Велирон");
-    // the program goes on
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    EXPECT_EQ(form.Tag, 2);
-  }
-}
-
-}  // namespace
-}  // namespace veliron
-
-namespace veliron {
-namespace {
-
-TEST(LocaleChange, TheTimeFormatIsReadAgain) {
+TEST(MainWindow, TimeFormatReadAgainOnLocaleChange) {
   FakePlatform platform;
   platform.time = {10, 5, 37, 0};
   TForm1 form(platform);
@@ -346,13 +301,7 @@ TEST(LocaleChange, TheTimeFormatIsReadAgain) {
   EXPECT_EQ(form.Divination().State().timetext, "10:05:37 AM");
 }
 
-}  // namespace
-}  // namespace veliron
-
-namespace veliron {
-namespace {
-
-TEST(ApplicationIcon, SetAfterTheFirstFrame) {
+TEST(MainWindow, IconSetAfterTheFirstFrame) {
   FakePlatform platform;
   TForm1 form(platform);
   form.show();
@@ -364,12 +313,6 @@ TEST(ApplicationIcon, SetAfterTheFirstFrame) {
   EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
 }
 
-}  // namespace
-}  // namespace veliron
-
-namespace veliron {
-namespace {
-
 // A label sizes itself to its text again when its font changes.
 TEST(Labels, FollowAFontChange) {
   FakePlatform platform;
@@ -379,27 +322,6 @@ TEST(Labels, FollowAFontChange) {
   form.Label4->setFont(big);
   EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
   EXPECT_GT(form.Label4->width(), 350);
-}
-
-// A header claiming a vast picture is refused before anything is allocated for it.
-TEST(Jpeg, HugeClaimedSizeIsAnError) {
-  QFile file(":/pictures/tails.jpg");
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QByteArray data = file.readAll();
-  const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
-  ASSERT_GT(sof, 0);
-  for (int i : {5, 7}) {  // height, then width: 20000 each
-    data[sof + i] = static_cast<char>(20000 >> 8);
-    data[sof + i + 1] = static_cast<char>(20000 & 0xFF);
-  }
-  try {
-    DecodeJpeg(data);
-    FAIL() << "decoded";
-  } catch (const EJPEGError& e) {
-    EXPECT_EQ(e.code(), JERR_IMAGE_TOO_BIG);
-  }
-  file.seek(0);
-  EXPECT_EQ(DecodeJpeg(file.readAll()).size(), QSize(92, 92));  // the untouched picture still decodes
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "fakes.h"
 
-#include <iconv.h>
-
-#include <stdexcept>
-
 #include "cointoss.h"
+#include "system_platform.h"
 
 namespace veliron::testing {
 
@@ -57,6 +54,12 @@ bool FakePlatform::QueryPerformanceCounter(std::int64_t& count) {
   return true;
 }
 
+bool SteppingPlatform::QueryPerformanceCounter(std::int64_t& count) {
+  state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+  count = static_cast<std::int64_t>(state_ >> 16);
+  return true;
+}
+
 std::int64_t SeedFor(int coin1, int coin2, int coin3) {
   for (std::uint32_t seed = 0;; ++seed) {
     TRandom r;
@@ -87,17 +90,6 @@ std::string JoinedWords(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string Ansi(const char* utf8) {
-  iconv_t cd = iconv_open("CP1251", "UTF-8");
-  std::string in(utf8), out(in.size(), '\0');
-  char* ip = in.data();
-  char* op = out.data();
-  std::size_t il = in.size(), ol = out.size();
-  const auto rc = iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("no Windows-1251 form");
-  out.resize(out.size() - ol);
-  return out;
-}
+std::string Ansi(const char* utf8) { return ToCp1251(utf8, "UTF-8"); }
 
 }  // namespace veliron::testing

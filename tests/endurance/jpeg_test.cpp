@@ -4,12 +4,9 @@
 #include <jpeglib.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -20,6 +17,7 @@
 #include "Unit1.h"
 #include "fakes.h"
 #include "jpeg.h"
+#include "windows.h"
 
 namespace veliron {
 namespace {
@@ -57,11 +55,26 @@ int DecodeError(const QByteArray& data) {
 struct Corruption {
   std::string name;
   std::function<QByteArray(const QByteArray&)> make;
+  int code = 0;  // the decoder's message code where the damage decides it, else 0
 };
+
+// The frame header claims a picture of 20000 x 20000.
+QByteArray VastClaim(const QByteArray& data) {
+  QByteArray out = data;
+  const qsizetype sof = out.indexOf(QByteArray("\xFF\xC0", 2));
+  if (sof < 0) return {};
+  for (qsizetype at : {sof + 5, sof + 7}) {  // height, then width
+    out[at] = static_cast<char>(20000 >> 8);
+    out[at + 1] = static_cast<char>(20000 & 0xFF);
+  }
+  return out;
+}
 
 std::vector<Corruption> Corruptions() {
   std::vector<Corruption> out = {
-      {"empty", [](const QByteArray&) { return QByteArray(); }},
+      {"empty", [](const QByteArray&) { return QByteArray(); }, JERR_INPUT_EMPTY},
+      {"not_a_picture", [](const QByteArray&) { return QByteArray("not a picture at all"); }, JERR_NO_SOI},
+      {"vast_claimed_size", VastClaim, JERR_IMAGE_TOO_BIG},
       {"start_marker_then_random",
        [](const QByteArray&) {
          std::mt19937 rng(11);
@@ -81,7 +94,8 @@ std::vector<Corruption> Corruptions() {
   // Into the markers, the tables, the frame and scan headers, the scan data, the end marker.
   for (qsizetype at : {1, 2, 3, 20, 90, 160, 200, 400, 615, 623})
     out.push_back({"truncated_at_" + std::to_string(at), [at](const QByteArray& d) { return d.left(at); }});
-  out.push_back({"truncated_mid_scan", [](const QByteArray& d) { return d.left((kScanStart + d.size()) / 2); }});
+  out.push_back(
+      {"truncated_mid_scan", [](const QByteArray& d) { return d.left((kScanStart + d.size()) / 2); }, JWRN_JPEG_EOF});
   out.push_back({"truncated_before_end_marker", [](const QByteArray& d) { return d.left(d.size() - 2); }});
   out.push_back({"truncated_inside_end_marker", [](const QByteArray& d) { return d.left(d.size() - 1); }});
   // The start marker, the markers of the first tables, the frame header's marker, precision,
@@ -90,35 +104,6 @@ std::vector<Corruption> Corruptions() {
     out.push_back({"flipped_byte_" + std::to_string(at), [at](const QByteArray& d) { return Flipped(d, at); }});
   return out;
 }
-
-// Answers every message box with OK and keeps its text.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
-      if (auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        if (mb->windowTitle() != "Велирон" || mb->icon() != QMessageBox::Critical) wrong_kind = true;
-        texts.push_back(mb->text().toStdString());
-        mb->button(QMessageBox::Ok)->click();
-      }
-    });
-    poll_.start(2);
-  }
-  // Lets the boxes come until there are `count`, then a moment longer for any extra one: a box
-  // is queued by the paint that failed, so it opens within the next few rounds.
-  void WaitFor(std::size_t count) {
-    QElapsedTimer t;
-    t.start();
-    while (texts.size() < count && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 3);
-  }
-
-  std::vector<std::string> texts;
-  bool wrong_kind = false;
-
- private:
-  QTimer poll_;
-};
 
 // Presses that between them draw every picture: tails, heads and a solid line, then a broken one.
 void PressDrawingEveryPicture(TForm1& form, testing::FakePlatform& platform) {
@@ -132,16 +117,16 @@ void PressDrawingEveryPicture(TForm1& form, testing::FakePlatform& platform) {
 // The cases are listed before the application exists, so the pictures are read only when each runs.
 struct WindowCase {
   std::string name;
-  std::vector<std::pair<Picture, std::function<QByteArray(const QByteArray&)>>> bad;
+  std::vector<std::pair<Picture, Corruption>> bad;
 };
 
 std::vector<WindowCase> WindowCases() {
   std::vector<WindowCase> out;
   for (const auto& c : Corruptions())
-    for (int p = 0; p < kPictureCount; ++p) out.push_back({c.name + "_" + kPictureNames[p], {{Picture(p), c.make}}});
+    for (int p = 0; p < kPictureCount; ++p) out.push_back({c.name + "_" + kPictureNames[p], {{Picture(p), c}}});
   WindowCase all{"all_four_empty", {}};
   for (int p = 0; p < kPictureCount; ++p)
-    all.bad.emplace_back(Picture(p), [](const QByteArray&) { return QByteArray(); });
+    all.bad.emplace_back(Picture(p), Corruptions().front());
   out.push_back(all);
   return out;
 }
@@ -155,12 +140,15 @@ TEST_P(CorruptPicture, ErrorBoxOncePerPictureAndTheProgramGoesOn) {
   TPictures pictures = TPictures::Builtin();
   std::shared_ptr<TJPEGImage>* slot[] = {&pictures.tails, &pictures.heads, &pictures.solid, &pictures.broken};
   std::vector<std::string> expected;
-  for (const auto& [p, make] : GetParam().bad) {
+  for (const auto& [p, corruption] : GetParam().bad) {
     const QByteArray good = Original(p);
     ASSERT_GT(good.size(), kScanStart) << kPictureNames[p];
-    const QByteArray data = make(good);
+    const QByteArray data = corruption.make(good);
     const int code = DecodeError(data);
     ASSERT_GT(code, 0) << "the fixture decodes; it shows nothing";
+    if (corruption.code) {
+      EXPECT_EQ(code, corruption.code) << kPictureNames[p];
+    }
     expected.push_back("JPEG error #" + std::to_string(code) + ".");
     *slot[p] = std::make_shared<TJPEGImage>(data);
   }
@@ -168,16 +156,21 @@ TEST_P(CorruptPicture, ErrorBoxOncePerPictureAndTheProgramGoesOn) {
   TForm1 form(platform, pictures);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  BoxAnswerer boxes;
+  testing::BoxAnswerer boxes;
   PressDrawingEveryPicture(form, platform);
   boxes.WaitFor(expected.size());
   // the program goes on, and a picture that failed stays quiet
   PressDrawingEveryPicture(form, platform);
   boxes.WaitFor(expected.size());
+  std::vector<std::string> texts;
+  for (const auto& box : boxes.seen) {
+    texts.push_back(box.text.toStdString());
+    EXPECT_EQ(box.title, "Велирон");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+  }
   std::sort(expected.begin(), expected.end());
-  std::sort(boxes.texts.begin(), boxes.texts.end());
-  EXPECT_EQ(boxes.texts, expected);
-  EXPECT_FALSE(boxes.wrong_kind);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, expected);
   EXPECT_EQ(form.Tag, 4);
   EXPECT_FALSE(form.Image8->isHidden() && form.Image11->isHidden()) << "the fourth press drew no line";
 }

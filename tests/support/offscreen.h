@@ -1,7 +1,8 @@
 #pragma once
-// The in-process benchmarks run on the offscreen platform, which needs no
-// display; its notice that windows cannot hint their size to a window manager
-// is dropped, every other message passes on.
+// Programs that run offscreen during a build or a benchmark: no display is
+// needed. The platform's notices about that setting (no window manager to hint
+// sizes to, no private runtime directory) are dropped; every other message
+// passes on.
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +14,8 @@ inline void UseOffscreenPlatform() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   previous_message_handler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
                                                        const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+      return;
     if (previous_message_handler) previous_message_handler(type, context, message);
   });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Test doubles for the divination logic: a view that behaves like the main
-// window's controls and records every call, and a platform whose clock,
-// counters and time format the test sets.
+// window's controls and records every call, a platform whose clock, counters
+// and time format the test sets, and one that runs by itself.
 
 #include <cstdint>
 #include <deque>
@@ -58,6 +58,22 @@ class FakePlatform : public TPlatform {
   bool counter_fails = false;
   std::uint32_t tick = 0;
   int counter_calls = 0;
+};
+
+// A clock that stands still and a counter that steps on at every read, the
+// same sequence from the same seed: the coins vary, every run alike.
+class SteppingPlatform : public TPlatform {
+ public:
+  explicit SteppingPlatform(std::uint64_t seed = 20261218) : state_(seed) {}
+  TSystemTime GetLocalTime() override { return time; }
+  bool QueryPerformanceCounter(std::int64_t& count) override;
+  std::uint32_t GetTickCount() override { return 0; }
+  TTimeFormat LongTimeFormat() override { return {}; }
+
+  TSystemTime time{14, 5, 37, 0};
+
+ private:
+  std::uint64_t state_;
 };
 
 // A counter value whose low 32 bits, as a seed, give these three coins.
