@@ -199,5 +199,32 @@ TEST_F(HelpTextTest, ReadingsSectionHasTheReadingsWordsAndLineBreaks) {
   EXPECT_NE(lines.back(), "");
 }
 
+// The help copy's own spacing: the prefix "    k.  " of 1 to 6 and 8, the wider
+// gap in 4 and 5, the space before a comma in 5, the trailing spaces dropped.
+TEST(HelpCopyOfReading, OwnSpacingOfTheFirstReadings) {
+  struct Case {
+    std::int32_t reading;
+    std::size_t line;  // 0-based
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 0, "    1.  Этот знак сложен из шести сплошных черт: небо стоит над небом,"},
+      {2, 0, "    2.  Земля лежит над землей , и весь знак состоит из прерывистых"},
+      {3, 0, "    3.  Вода над громом: тучи сгустились, гроза еще  не разразилась,"},
+      {4, 0, "    4.  Под горой пробивается родник:  вода еще не знает, куда ей течь,"},
+      {4, 1, "и  это образ юношеской незрелости. Вы стоите в самом начале пути, и мно-"},
+      {5, 0, "    5.  Вода над небом:  облака поднялись высоко, но дождь еще не про-"},
+      {5, 1, "лился ,  и остается лишь ждать . Впереди лежит опасность, и бросаться ей"},
+      {6, 0, "    6.  Небо уходит вверх, вода стремится вниз, и их пути расходят-"},
+      {7, 0, "    7.  Символ этого знака - вода, скрытая в недрах земли, подобно тому"},
+      {8, 0, "    8.  Вода над землей: реки и ручьи стекаются отовсюду,  заполняя каждую"},
+  };
+  for (const auto& c : cases) {
+    const auto lines = HelpCopyOfReading(c.reading);
+    ASSERT_LT(c.line, lines.size()) << "reading " << c.reading;
+    EXPECT_EQ(lines[c.line], Ansi(c.text)) << "reading " << c.reading << ", line " << c.line + 1;
+  }
+}
+
 }  // namespace
 }  // namespace veliron
