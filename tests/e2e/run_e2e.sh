@@ -36,7 +36,8 @@ spread() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:standa
 drawn() { awk -v s="$(spread "$1" "$2")" 'BEGIN { exit !(s > 0.02) }'; }
 
 unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"
+export LSAN_OPTIONS
 "$program" </dev/null >"$out/program.log" 2>&1 &
 app=$!
 pids+=("$app")
@@ -66,7 +67,7 @@ expect() {
 
 expect start "$main" 380x150+8+16 yes "no instructions at start"
 expect start "$main" 92x60+8+220 no "a coin is drawn before the first press"
-for n in 1 2 3 4 5 6; do button1; done
+for _ in 1 2 3 4 5 6; do button1; done
 expect press6 "$main" 80x15+32+48 yes "top line missing after six tosses"
 for x in 8 104 200; do expect press6 "$main" "92x92+$x+188" yes "coin at $x missing after six tosses"; done
 button1

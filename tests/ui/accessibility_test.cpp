@@ -71,6 +71,36 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
   EXPECT_TRUE(Read(form.Image4).invisible && Read(form.Image1).invisible);
 }
 
+// What a screen reader calls each picture box: its coin and face, or its line from the bottom.
+TEST(Accessibility, EveryPictureBoxIsNamed) {
+  testing::FakePlatform platform;
+  TForm1 form(platform);
+  const std::pair<QWidget*, const char*> names[] = {
+      {form.Image1, "левая монета: решка"},
+      {form.Image2, "средняя монета: решка"},
+      {form.Image3, "правая монета: решка"},
+      {form.Image4, "левая монета: орёл"},
+      {form.Image5, "средняя монета: орёл"},
+      {form.Image6, "правая монета: орёл"},
+      {form.Image7, "третья черта снизу: сплошная"},
+      {form.Image8, "вторая черта снизу: сплошная"},
+      {form.Image9, "первая черта снизу: сплошная"},
+      {form.Image10, "третья черта снизу: прерванная"},
+      {form.Image11, "вторая черта снизу: прерванная"},
+      {form.Image12, "первая черта снизу: прерванная"},
+      {form.Image13, "шестая черта снизу: сплошная"},
+      {form.Image14, "пятая черта снизу: сплошная"},
+      {form.Image15, "четвертая черта снизу: сплошная"},
+      {form.Image16, "шестая черта снизу: прерванная"},
+      {form.Image17, "пятая черта снизу: прерванная"},
+      {form.Image18, "четвертая черта снизу: прерванная"},
+  };
+  for (const auto& [box, name] : names) {
+    EXPECT_EQ(Read(box).name, QString::fromUtf8(name)) << box->objectName().toStdString();
+    EXPECT_EQ(Read(box).role, QAccessible::Graphic) << box->objectName().toStdString();
+  }
+}
+
 TEST(Accessibility, HelpTextAndButtonAreReachedByTab) {
   TForm2 help;
   help.show();
