@@ -83,10 +83,9 @@ constexpr Qt::WindowStates kBlownUp = Qt::WindowMaximized | Qt::WindowFullScreen
 
 class WindowKeeper : public QObject {
  public:
-  WindowKeeper(QWidget* window, QPoint designed, QSize outer) : QObject(window), window_(window), outer_(outer) {
-    const QScreen* screen = QGuiApplication::screenAt(designed);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    window->move(screen ? PlaceOnScreen(QRect(designed, outer), screen->availableGeometry()) : designed);
+  WindowKeeper(QWidget* window, QPoint designed, QSize outer)
+      : QObject(window), window_(window), designed_(designed), outer_(outer) {
+    window->move(Place());
     window->resize(outer);  // until a frame is known
     settle_.setSingleShot(true);
     settle_.setInterval(250);
@@ -125,10 +124,20 @@ class WindowKeeper : public QObject {
     const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
     if (frame.width() > 0 || frame.height() > 0) {
       window_->resize(outer_ - frame);
+      // A window manager may shift a new window by its frame: put the frame itself in place.
+      if (!placed_ && window_->frameGeometry().topLeft() != Place()) window_->move(Place());
+      placed_ = true;
       settle_.start();
       return;
     }
     if (++tries_ < 20) QTimer::singleShot(50, this, [this] { Fit(); });
+  }
+
+  // The frame's place: the designed one, inside the screen the window opens on.
+  QPoint Place() const {
+    const QScreen* screen = QGuiApplication::screenAt(designed_);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? PlaceOnScreen(QRect(designed_, outer_), screen->availableGeometry()) : designed_;
   }
 
   // Neither window may be maximised: whatever asked, it goes back to its own size and place.
@@ -139,8 +148,10 @@ class WindowKeeper : public QObject {
   }
 
   QWidget* window_;
+  QPoint designed_;
   QSize outer_;
   QRect normal_;
+  bool placed_ = false;
   QTimer settle_;
   int tries_ = 0;
 };

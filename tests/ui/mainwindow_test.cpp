@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <QFontInfo>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <memory>
+
 #include "Unit1.h"
+#include "Unit2.h"
 #include "ansi.h"
 #include "application.h"
 #include "fakes.h"
@@ -368,6 +375,69 @@ TEST(Labels, FollowAFontChange) {
   form.Label4->setFont(big);
   EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
   EXPECT_GT(form.Label4->width(), 350);
+}
+
+}  // namespace
+}  // namespace veliron
+
+namespace veliron {
+namespace {
+
+// The face the layout is drawn for, or, where the machine lacks it, another that
+// still fits every text into the window. The fallback case runs under a
+// fontconfig that knows only DejaVu Sans.
+TEST(WindowFont, EveryTextFitsTheWindow) {
+  const bool fallback = qEnvironmentVariableIsSet("VELIRON_EXPECT_FALLBACK_FACE");
+  const QFont font = WindowFont();
+  const QFontInfo face(font);
+  std::cout << "window face: " << face.family().toStdString() << ", " << face.pixelSize() << " px\n";
+  if (fallback) {
+    EXPECT_NE(face.family(), "PT Sans Narrow");
+  } else {
+    EXPECT_EQ(face.family(), "PT Sans Narrow");
+    EXPECT_EQ(face.pixelSize(), 11);
+  }
+  FakePlatform platform;
+  TForm1 form(platform);
+  for (int k = 1; k <= kReadingCount; ++k) {
+    form.Label7->SetCaption(FromAnsi(readingtext(k)));
+    EXPECT_LT(form.Label7->geometry().right(), 398) << "reading " << k << " is " << form.Label7->width() << " px wide";
+  }
+  EXPECT_LT(form.Label4->geometry().right(), 398) << "the instructions are " << form.Label4->width() << " px wide";
+}
+
+// Qt's own words are Russian whatever the locale: the help text's context menu.
+TEST(WindowFont, QtsOwnWordsAreRussian) {
+  TForm2 help;
+  const std::unique_ptr<QMenu> menu(help.Memo1->createStandardContextMenu());
+  ASSERT_FALSE(menu->actions().isEmpty());
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);  // less the shortcut
+  EXPECT_TRUE(texts.join(u'|').contains(u"Копировать"_qs)) << texts.join(u'|').toStdString();
+  for (const QString& text : texts) EXPECT_FALSE(text.contains(QRegularExpression(u"[A-Za-z]{3}"_qs))) << text.toStdString();
+}
+
+// A window keeps its designed place where it fits and otherwise moves by the least amount.
+TEST(WindowPlace, InsideTheAvailableArea) {
+  struct Case {
+    QRect frame, available;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {{476, 228, 406, 327}, {0, 0, 1280, 1024}, {476, 228}},   // fits: stays
+      {{473, 227, 411, 637}, {0, 0, 1366, 768}, {473, 131}},    // too low: up by 96
+      {{473, 227, 411, 637}, {0, 0, 1366, 740}, {473, 103}},    // a task bar below
+      {{473, 227, 411, 637}, {0, 30, 1366, 738}, {473, 131}},   // a task bar above
+      {{476, 228, 812, 654}, {0, 0, 1280, 720}, {468, 66}},     // scale 2 on 2560x1440
+      {{476, 228, 406, 327}, {0, 0, 800, 600}, {394, 228}},     // too far right
+      {{-50, -20, 406, 327}, {0, 0, 800, 600}, {0, 0}},         // off the top left
+      {{473, 227, 411, 637}, {0, 0, 400, 500}, {0, 0}},         // larger than the area: top left inside
+      {{900, 100, 406, 327}, {1280, 0, 1920, 1080}, {1280, 100}},  // a second screen to the right
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlaceOnScreen(c.frame, c.available), c.expected) << c.frame.x() << "," << c.frame.y() << " in "
+                                                              << c.available.width() << "x" << c.available.height();
 }
 
 }  // namespace
