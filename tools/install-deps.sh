@@ -13,6 +13,11 @@ packages=(
   locales-all
   desktop-file-utils appstream dpkg-dev file
 )
+# Only the tests need these: the desktop's accessibility bus and a client that listens on it.
+test_packages=(
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+)
+packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
