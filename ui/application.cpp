@@ -8,7 +8,7 @@
 
 #include <exception>
 
-#include "image.h"
+#include "accessibility.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // No display name: Qt would append it to every window title.
@@ -16,10 +16,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
-  QAccessible::installFactory(TImage::Accessibility);
+  QAccessible::installFactory(ProgramAccessibility);
+  InstallBusRepairs();
 }
 
-TApplication::~TApplication() { QAccessible::removeFactory(TImage::Accessibility); }
+TApplication::~TApplication() {
+  RemoveBusRepairs();
+  QAccessible::removeFactory(ProgramAccessibility);
+}
 
 void TApplication::SetIcon() {
   if (!windowIcon().isNull()) return;
