@@ -5,7 +5,7 @@
 # Ends with a table. Run counts: BENCH_RUNS, BENCH_ROUNDS, BENCH_REPETITIONS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh bench
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Unit2.h"
 #include "ansi.h"
@@ -21,8 +22,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Form1 = this;
   setWindowTitle(TApplication::Title());
   setFont(WindowFont());
-  move(476, 228);
-  KeepOuterSize(this, QSize(406, 327));
+  KeepWindow(this, QPoint(476, 228), QSize(406, 327));
 
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -165,6 +165,9 @@ void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();
   Form2 = help.get();
   help->setWindowTitle(QStringLiteral("\"Велирон\""));
+  // The main window's dialog: kept above it, and treated so by the window manager.
+  help->winId();
+  if (QWindow* own = windowHandle()) help->windowHandle()->setTransientParent(own);
   help->ShowModal();
 }
 

@@ -29,8 +29,7 @@ TForm2::TForm2(QWidget* parent)
   setWindowTitle(QStringLiteral("Справка"));
   setFont(WindowFont());
   setSizeGripEnabled(false);
-  move(473, 227);
-  KeepOuterSize(this, QSize(411, 637));
+  KeepWindow(this, QPoint(473, 227), QSize(411, 637));
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setGeometry(5, 0, 398, 561);
@@ -84,6 +83,7 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::Button1Click() { close(); }
 
 int TForm2::ShowModal() {
+  const QPointer<QWidget> had_focus = QApplication::focusWidget();
   std::vector<QPointer<QWidget>> disabled;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != this && w->isVisible() && w->isEnabled()) {
@@ -94,5 +94,10 @@ int TForm2::ShowModal() {
   const int result = exec();
   for (const auto& w : disabled)
     if (w) w->setEnabled(true);
+  // Disabling took the focus from its owner; a closed dialog gives it back.
+  if (had_focus && had_focus->isVisible()) {
+    had_focus->activateWindow();
+    had_focus->setFocus(Qt::OtherFocusReason);
+  }
   return result;
 }

@@ -1,6 +1,6 @@
 """Listens on the accessibility bus while xdotool drives the program, as a screen reader would.
 
-    atspi_listener.py WINDOW_ID OUTDIR
+    atspi_listener.py WINDOW_ID PID OUTDIR
 
 Records every event the program sends into OUTDIR/atspi-events.log, prints what each
 step heard, and exits non-zero at the first thing a screen reader would miss.
@@ -14,7 +14,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-window, out = sys.argv[1], sys.argv[2]
+window, pid, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 # A call the program never answers would hang here for good: show where, and end.
 faulthandler.dump_traceback_later(90, exit=True)
 events = []
@@ -98,7 +98,7 @@ def say(step, text):
 app = None
 for _ in range(200):
     desktop = pyatspi.Registry.getDesktop(0)
-    app = next((a for a in desktop if a is not None and a.name == "Велирон"), None)
+    app = next((a for a in desktop if a is not None and a.get_process_id() == pid), None)
     if app is not None and app.childCount > 0:
         break
     pump(0.1)

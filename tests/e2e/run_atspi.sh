@@ -76,7 +76,7 @@ main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 
 # In the background, so that a stop from outside reaches the trap at once.
-start listener.log /usr/bin/python3 "$here/atspi_listener.py" "$main" "$out"
+start listener.log /usr/bin/python3 "$here/atspi_listener.py" "$main" "$app" "$out"
 wait "${groups[-1]}" || { cat "$out/listener.log" >&2; fail "the listener heard less than it should; see $out/atspi-events.log"; }
 cat "$out/listener.log"
 

@@ -6,7 +6,10 @@
 #include <QTest>
 
 #include <map>
+#include <iostream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Unit1.h"
 #include "ansi.h"
@@ -247,18 +250,61 @@ TEST_F(MainWindowTest, ExitButtonEndsTheLoop) {
   EXPECT_FALSE(form.isVisible());
 }
 
-// Every line of every reading fits inside the window, above the coins.
-TEST(Labels, AllSixtyFourReadingsFitTheWindow) {
+// The lowest row holding ink in a label's rendering, or -1.
+int LowestInk(TLabel* label) {
+  const QImage shot = label->grab().toImage();
+  const QRgb background = label->palette().color(QPalette::Window).rgb();
+  for (int y = shot.height() - 1; y >= 0; --y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixel(x, y) != background) return y;
+  return -1;
+}
+
+// Every reading and the instructions: 13 px a line, no line cut off at the bottom
+// (a label made taller shows no ink below its own height), none above its top (no
+// glyph rises above its line's row), and all of it inside the window above the coins.
+TEST(Labels, EveryTextAtThirteenPixelsALineUnclipped) {
   FakePlatform platform;
   TForm1 form(platform);
-  for (int k = 1; k <= 64; ++k) {
-    form.Label7->SetCaption(FromAnsi(readingtext(k)));
-    const QRect r = form.Label7->geometry();
-    EXPECT_LT(r.right(), 398) << "reading " << k << " is " << r.width() << " px wide";
-    EXPECT_LE(r.bottom(), 188) << "reading " << k;
-    EXPECT_EQ(r.size(), form.Label7->sizeHint()) << "reading " << k << ": sized as the toolkit would";
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  struct Text {
+    TLabel* label;
+    QString caption;
+    std::string name;
+    int ink_limit;  // window row the ink must stay above
+  };
+  std::vector<Text> texts = {{form.Label4, FromAnsi(InstructionsText()), "instructions", 188}};
+  for (int k = 1; k <= kReadingCount; ++k)
+    texts.push_back({form.Label7, FromAnsi(readingtext(k)), "reading " + std::to_string(k), 188});
+  const QFontMetrics metrics(form.Label7->font());
+  const int baseline = TLabel::kLinePitch - metrics.descent();
+  int lowest_instructions = 0, lowest_reading = 0;
+  for (auto& t : texts) {
+    SCOPED_TRACE(t.name);
+    const int lines = static_cast<int>(t.caption.count(u'\n')) + 1;
+    if (lines == 11) t.ink_limit = 160;
+    t.label->SetCaption(t.caption);
+    t.label->show();
+    const QSize natural = t.label->size();
+    EXPECT_EQ(natural.height(), 13 * lines);
+    EXPECT_LT(t.label->geometry().right(), 398) << natural.width() << " px wide";
+    t.label->resize(natural + QSize(0, 20));
+    const int lowest = LowestInk(t.label);
+    t.label->resize(natural);
+    ASSERT_GE(lowest, 0);
+    EXPECT_LT(lowest, natural.height()) << "ink below the label's own height would be cut off";
+    EXPECT_EQ(LowestInk(t.label), lowest);
+    EXPECT_LT(t.label->y() + lowest, t.ink_limit);
+    for (QChar c : t.caption) {
+      if (c.isSpace()) continue;
+      EXPECT_LE(-metrics.tightBoundingRect(QString(c)).top(), baseline) << QString(c).toStdString();
+    }
+    int& lowest_of_kind = t.label == form.Label4 ? lowest_instructions : lowest_reading;
+    lowest_of_kind = std::max(lowest_of_kind, t.label->y() + lowest);
   }
-  EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
+  std::cout << "lowest ink in the window: instructions row " << lowest_instructions << ", readings row "
+            << lowest_reading << "\n";
 }
 
 // An error in a handler: the standard box, then the program goes on.
