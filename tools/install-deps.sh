@@ -21,6 +21,8 @@ test_only=(
   python3 python3-pyphen hyphen-ru
   locales-all
   desktop-file-utils appstream lintian man-db
+  # the accessibility bus, its registry and a client that listens on it
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 tools=(python3 python3-pil)
 

@@ -80,6 +80,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Button3 = new TButton(client_, QStringLiteral("Справка"));
   Button3->setGeometry(304, 224, 75, 25);
   for (auto* b : {Button1, Button2, Button3}) b->raise();
+  announcer_ = new TAnnouncer(this);
   NameControls();
   IndexControls();
   DescribeControls();  // buttons lie above pictures and labels
@@ -192,12 +193,17 @@ void TForm1::Batched(Handler&& handler) {
   struct Apply {
     TForm1& form;
     ~Apply() {
+      std::array<bool, kControlCount> shown{};
       for (std::size_t i = 0; i < form.wishes_.size(); ++i) {
         if (!form.wishes_[i]) continue;
+        shown[i] = *form.wishes_[i];
         form.Control(static_cast<TViewControl>(i))->setVisible(*form.wishes_[i]);
         form.wishes_[i].reset();
       }
       form.batching_ = false;
+      // a screen reader hears what the press showed, the faces again included
+      form.announcer_->Announce(PressAnnouncement([&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
+                                                  [&](TViewControl c) { return form.Control(c); }));
     }
   };
   batching_ = true;

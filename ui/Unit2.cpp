@@ -12,6 +12,17 @@
 
 QPointer<TForm2> Form2;
 
+namespace {
+
+// The two tables are drawn with characters, which a listener cannot take in at a glance.
+QString HelpDescription() {
+  return u"справка о гадании; в ней две таблицы, нарисованные знаками: восемь триграмм с их номерами "
+         u"и таблица гексаграмм, где столбцы — верхняя триграмма, строки — нижняя, "
+         u"а на пересечении — номер гексаграммы; ниже толкования всех 64 гексаграмм"_qs;
+}
+
+}  // namespace
+
 TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
@@ -24,6 +35,9 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setGeometry(5, 0, 398, 561);
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setReadOnly(true);
+  // Still read-only, but the arrows move a caret, so that a screen reader reads line by line.
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo1->setAccessibleDescription(HelpDescription());
   Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
   Memo1->setAccessibleName(u"текст справки"_qs);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

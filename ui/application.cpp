@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "accessibility.h"
 #include "ansi.h"
-#include "image.h"
 #include "numbering.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -31,10 +31,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
-  QAccessible::installFactory(TImage::Accessibility);
+  QAccessible::installFactory(ProgramAccessibility);
+  InstallBusRepairs();
 }
 
-TApplication::~TApplication() { QAccessible::removeFactory(TImage::Accessibility); }
+TApplication::~TApplication() {
+  RemoveBusRepairs();
+  QAccessible::removeFactory(ProgramAccessibility);
+}
 
 void TApplication::SetIcon() {
   if (!windowIcon().isNull()) return;
