@@ -97,8 +97,9 @@ check_on_screen() {
   local win=$1 name=$2 sw=$3 sh=$4 x y w h
   read -r x y w h < <(frame_of "$win")
   echo "$name frame ${w}x${h} at $x,$y on ${sw}x${sh}"
-  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] ||
+  if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$sw" ] || [ $((y + h)) -gt "$sh" ]; then
     fail "$name lies partly off a ${sw}x${sh} screen"
+  fi
 }
 
 end_program() {
