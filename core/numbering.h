@@ -13,6 +13,7 @@ constexpr std::int32_t TrigramNumber(std::int32_t line1, std::int32_t line2, std
 }
 
 // Row = lower trigram, column = upper trigram, both 1..8: the King Wen numbers.
+// Twin: tools/check_help.py HEXAGRAMS holds the same table; change both.
 inline constexpr std::array<std::array<std::int32_t, 8>, 8> kHexagramTable = {{
     {1, 43, 14, 34, 9, 5, 26, 11},
     {10, 58, 38, 54, 61, 60, 41, 19},

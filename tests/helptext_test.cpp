@@ -32,6 +32,7 @@ class HelpTextTest : public ::testing::Test {
   std::vector<std::string> lines = HelpLines();
 };
 
+// Twin: tools/check_help.py holds the same outline; change both.
 TEST_F(HelpTextTest, OutlineAtItsLines) {
   ASSERT_EQ(lines.size(), 744u);
   EXPECT_EQ(Line(1), "");

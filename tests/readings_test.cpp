@@ -35,6 +35,7 @@ struct Form {
   std::set<int> quoted;
 };
 
+// Twin: tools/readings_form.py (FORM_TABLE) holds the same form facts; change both.
 const Form& Expected() {
   static const Form form = [] {
     Form f;

@@ -9,6 +9,7 @@ import re
 import sys
 from pathlib import Path
 
+# Twin: tests/helptext_test.cpp (OutlineAtItsLines) holds the same outline; change both.
 LINE_COUNT = 182
 MAX_WIDTH = 72
 
@@ -50,6 +51,7 @@ BANGS = [i for i, c in enumerate(SEPARATOR) if c == "!"]
 CELL = 13
 HEADER, HEADER_DRAWING, LOWER_LABEL, FIRST_ROW = 112, 114, 117, 119
 # row = lower trigram, column = upper trigram
+# Twin: core/numbering.h kHexagramTable holds the same King Wen table; change both.
 HEXAGRAMS = (
     (1, 43, 14, 34, 9, 5, 26, 11),
     (10, 58, 38, 54, 61, 60, 41, 19),

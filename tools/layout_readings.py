@@ -12,6 +12,8 @@ command again. All 64 readings are laid out afresh, since sizes and word
 breaks are balanced over the whole file. If a paragraph no longer fits, the
 tool names the reading and how many characters to add or remove, and writes
 nothing.
+
+The form the layout must meet, and the checker, are in tools/readings_form.py.
 """
 
 import argparse
@@ -22,79 +24,38 @@ import re
 import sys
 from dataclasses import dataclass, field
 
-import pyphen
+# QUOTED, check_break and hyphenator are not used here but offered on, for the tool tests.
+from readings_form import (  # noqa: F401
+    COUNT, LAST_MAX, LAST_MIN, LETTERS, LINE_MAX, LINE_MIN, LINES, LONGEST, MAX_BREAKS,
+    NO_BREAKS, PUNCT, QUOTE_SPANS_LINES, QUOTED, SHORTEST, SPACE_AFTER_MARK, TOTAL_BREAKS,
+    TOTAL_SIZE, TRAIL_MAX, check_break, check_file, check_text, final_mark, hyphenator,
+    is_letter, legal_break, measure, prefix, quote_count)
 
-COUNT = 64
-TOTAL_SIZE = 33426
-TOTAL_BREAKS = 205
-MAX_BREAKS = 8
-SHORTEST = (32, 331)
-LONGEST = (50, 744)
-LINE_MIN, LINE_MAX = 65, 78
-TRAIL_MAX = 5
-LAST_MIN, LAST_MAX = 3, 70
+BREAKABLE_LINES = sum(count for reading, count in LINES.items() if reading not in NO_BREAKS)
 
+# ----------------------------------------------------------- cost weights
+# The layout takes the cheapest line breaks, word breaks and sizes; these weigh them.
+IDEAL_WIDTH = 71.5          # line content aimed at; a line costs the square of its miss
+HYPHEN_COST = 8             # a word broken at a line end reads worse than a whole one
+SHORT_PART = 3              # fewer letters than this on one side of a word break...
+SHORT_HYPHEN_COST = 12      # ...make the break look careless, so it costs this much more
+WEAK_ONE_LETTER_COST = 15   # a one-letter word ("в", "и") hanging at a line end is ugly
+WEAK_WORD_COST = 4          # a longer preposition or particle hanging there, less so
+HYPHEN_RUN_COST = 25        # word breaks on two lines in a row start a ladder of hyphens
+SHORT_LAST_WIDTH = 25       # a last line narrower than this looks like an afterthought...
+SHORT_LAST_COST = 3         # ...and costs this much for each character it falls short
+STUB_LAST_WIDTH = 12        # a last line narrower than this is a stub...
+STUB_LAST_COST = 150        # ...which is all but ruled out
+BREAK_SHARE_COST = 12       # word breaks off the reading's fair share of the total (squared)
+SIZE_STRETCH_COST = 6       # size off the natural one (squared): spacing must make it up
 
-def _nums(*parts):
-    out = set()
-    for p in parts:
-        out.update(range(p[0], p[1] + 1) if isinstance(p, tuple) else [p])
-    return out
-
-
-SPACES_BEFORE = {}
-for _n, _set in ((5, _nums((1, 6), 8, 13)),
-                 (4, _nums(7, (9, 12), (14, 21), 31, 32, (36, 40))),
-                 (3, _nums(33, 35, (41, 64))),
-                 (2, _nums((22, 30), 34))):
-    SPACES_BEFORE.update(dict.fromkeys(_set, _n))
-ONE_SPACE_AFTER = _nums((1, 6), 8, 20, 32, 35, 64)
-LINES = {}
-for _n, _set in ((5, [32, 37, 64]),
-                 (6, [14, 25, 27, 34, 44, 49]),
-                 (7, [13, 15, 16, 17, 19, 22, 23, 24, 31, 35, 41, 42, 43,
-                      53, 56, 58, 59, 62]),
-                 (8, [3, 6, 7, 9, 10, 11, 12, 18, 26, 28, 33, 36, 39, 40,
-                      45, 47, 52, 54, 55, 57, 60, 63]),
-                 (9, [2, 4, 30, 38, 46, 48, 61]),
-                 (10, [8, 20, 21, 29, 51]),
-                 (11, [1, 5, 50])):
-    LINES.update(dict.fromkeys(_set, _n))
-SPACE_AFTER_MARK = {4, 8, 9, 11, 13, 14, 15, 16, 17, 21, 22, 23, 27, 28, 29,
-                    30, 39, 40, 42, 44, 46, 47, 48, 49, 58, 61, 62, 63}
-NO_BREAKS = {17, 27, 37}
-QUOTED = {26, 31, 34, 48, 50}
-QUOTE_SPANS_LINES = {31}
-EXCLAIMED = {14}
-BREAKABLE_LINES = sum(n for k, n in LINES.items() if k not in NO_BREAKS)
-
-LETTERS = {chr(c) for c in range(0x410, 0x450)}   # А..я, which leaves out Ё/ё
-PUNCT = set('!",-.:;?')
-NO_LINE_START = set('ьъйЬЪЙ')
-
-_dic = None
-
-
-def hyphenator():
-    global _dic
-    if _dic is None:
-        _dic = pyphen.Pyphen(lang='ru_RU')
-    return _dic
-
-
-def prefix(k):
-    spaces_after = 1 if k in ONE_SPACE_AFTER else 2
-    return ' ' * SPACES_BEFORE[k] + '%d.' % k + ' ' * spaces_after
-
-
-def final_mark(k):
-    return '!' if k in EXCLAIMED else '.'
+MIN_QUIRKS = 2              # at least one doubled space and one space before a mark
 
 
 # ---------------------------------------------------------------- parsing
 
 def parse_prose(text):
-    """Returns ({k: paragraph}, [error])."""
+    """Returns ({reading: paragraph}, [error])."""
     errors = []
     if text.startswith('\ufeff'):
         errors.append('input: starts with a byte order mark')
@@ -104,234 +65,237 @@ def parse_prose(text):
         text = text.replace('\r', '')
     paragraphs = {}
     current = None
-    for no, line in enumerate(text.split('\n'), 1):
-        m = re.fullmatch(r'# (\d+)', line)
-        if m:
-            current = int(m.group(1))
+    for line_no, line in enumerate(text.split('\n'), 1):
+        header = re.fullmatch(r'# (\d+)', line)
+        if header:
+            current = int(header.group(1))
             if current in paragraphs:
-                errors.append('input line %d: reading %d appears twice' % (no, current))
+                errors.append('input line %d: reading %d appears twice' % (line_no, current))
             expected = len(paragraphs) + 1
             if current != expected:
                 errors.append('input line %d: header "# %d" where "# %d" was expected'
-                              % (no, current, expected))
+                              % (line_no, current, expected))
             paragraphs[current] = None
         elif line == '':
             continue
         elif current is None:
-            errors.append('input line %d: text before the first header' % no)
+            errors.append('input line %d: text before the first header' % line_no)
         elif paragraphs[current] is not None:
             errors.append('reading %d: paragraph goes on over more than one line'
                           % current)
         else:
             paragraphs[current] = line
-    for k in range(1, COUNT + 1):
-        if k not in paragraphs:
-            errors.append('reading %d: missing' % k)
-        elif paragraphs[k] is None:
-            errors.append('reading %d: header without a paragraph' % k)
-    extra = sorted(k for k in paragraphs if not 1 <= k <= COUNT)
-    for k in extra:
-        errors.append('reading %d: there are only %d readings' % (k, COUNT))
-    return {k: p for k, p in paragraphs.items() if p and 1 <= k <= COUNT}, errors
+    for reading in range(1, COUNT + 1):
+        if reading not in paragraphs:
+            errors.append('reading %d: missing' % reading)
+        elif paragraphs[reading] is None:
+            errors.append('reading %d: header without a paragraph' % reading)
+    extra = sorted(reading for reading in paragraphs if not 1 <= reading <= COUNT)
+    for reading in extra:
+        errors.append('reading %d: there are only %d readings' % (reading, COUNT))
+    return ({reading: paragraph for reading, paragraph in paragraphs.items()
+             if paragraph and 1 <= reading <= COUNT}, errors)
 
 
-def prose_errors(k, para):
-    errs = []
-    bad = sorted({ch for ch in para if ch not in LETTERS and ch not in PUNCT
-                  and ch != ' '})
+def prose_errors(reading, paragraph):
+    found = []
+    bad = sorted({char for char in paragraph if char not in LETTERS and char not in PUNCT
+                  and char != ' '})
     if bad:
-        errs.append('characters not allowed: %s'
-                    % ' '.join('U+%04X %r' % (ord(c), c) for c in bad))
-    if para != para.strip(' '):
-        errs.append('leading or trailing space')
-    if '  ' in para:
-        errs.append('double space (the tool adds its own spacing)')
-    if re.search(r' [,.!?;:]', para):
-        errs.append('space before a punctuation mark')
-    if not para.endswith(final_mark(k)):
-        errs.append('does not end with "%s"' % final_mark(k))
-    quotes = para.count('"')
-    want = 2 if k in QUOTED else 0
+        found.append('characters not allowed: %s'
+                     % ' '.join('U+%04X %r' % (ord(char), char) for char in bad))
+    if paragraph != paragraph.strip(' '):
+        found.append('leading or trailing space')
+    if '  ' in paragraph:
+        found.append('double space (the tool adds its own spacing)')
+    if re.search(r' [,.!?;:]', paragraph):
+        found.append('space before a punctuation mark')
+    if not paragraph.endswith(final_mark(reading)):
+        found.append('does not end with "%s"' % final_mark(reading))
+    quotes = paragraph.count('"')
+    want = quote_count(reading)
     if quotes != want:
-        errs.append('has %d double quotes, needs %d' % (quotes, want))
-    if re.match(r'-(?: |$)', para):
-        errs.append('begins with a dash')
-    return ['reading %d: %s' % (k, e) for e in errs]
+        found.append('has %d double quotes, needs %d' % (quotes, want))
+    if re.match(r'-(?: |$)', paragraph):
+        found.append('begins with a dash')
+    return ['reading %d: %s' % (reading, error) for error in found]
 
 
 # ------------------------------------------------------------ hyphenation
 
-def is_letter(ch):
-    return ch in LETTERS
-
-
 def word_core(word):
     """(start, end) of the letters of a token without its punctuation."""
-    a, b = 0, len(word)
-    while a < b and not is_letter(word[a]):
-        a += 1
-    while b > a and not is_letter(word[b - 1]):
-        b -= 1
-    return a, b
-
-
-def legal_break(word, at):
-    """May the letters-only word be broken before index at?"""
-    if at < 2 or len(word) - at < 2 or word[at] in NO_LINE_START:
-        return False
-    return at in hyphenator().positions(word.lower())
+    start, end = 0, len(word)
+    while start < end and not is_letter(word[start]):
+        start += 1
+    while end > start and not is_letter(word[end - 1]):
+        end -= 1
+    return start, end
 
 
 def hyphen_points(word):
-    a, b = word_core(word)
-    core = word[a:b]
-    if len(core) < 4 or not all(is_letter(c) for c in core):
+    start, end = word_core(word)
+    core = word[start:end]
+    if len(core) < 4 or not all(is_letter(char) for char in core):
         return []   # also keeps hyphenated words whole
-    return [a + p for p in hyphenator().positions(core.lower())
-            if legal_break(core, p)]
+    return [start + point for point in hyphenator().positions(core.lower())
+            if legal_break(core, point)]
 
 
 # ---------------------------------------------------------- line breaking
 
-IDEAL = 71.5
 WEAK_ENDINGS = {'в', 'к', 'с', 'у', 'о', 'а', 'и', 'я', 'на', 'по', 'за',
                 'от', 'до', 'не', 'ни', 'из', 'во', 'со', 'ко', 'об'}
 
 
 @dataclass
-class Cand:
-    pos: int          # the line's text ends before this index of the paragraph
-    nxt: int          # the next line starts here
-    hyph: bool
+class Candidate:
+    """A place where a display line may end."""
+    end: int          # the line's text ends before this index of the paragraph
+    next_start: int   # the next line starts here
+    hyphen: bool      # the line ends inside a word, with a hyphen
     cost: float = 0.0
 
 
 @dataclass
 class Layout:
-    k: int
+    reading: int
     para: str
-    spans: list       # [(start, end, hyph)] per display line
+    spans: list       # [(start, end, hyphen)] per display line
     cost: float
 
 
-def candidates(k, para):
-    words = para.split(' ')
-    cands = []
-    off = 0
-    for i, w in enumerate(words):
-        if k not in NO_BREAKS:
-            a, b = word_core(w)
-            for j in hyphen_points(w):
-                short = min(j - a, b - j) < 3
-                cands.append(Cand(off + j, off + j, True, 8 + 12 * short))
-        end = off + len(w)
-        if i + 1 < len(words) and words[i + 1] != '-':
-            weak = w.lower() in WEAK_ENDINGS
-            cands.append(Cand(end, end + 1, False, (15 if len(w) == 1 else 4) * weak))
-        off = end + 1
-    cands.sort(key=lambda c: c.pos)
-    return cands
+def break_candidates(reading, paragraph):
+    """Every place a line may end, in paragraph order, each with its own cost."""
+    words = paragraph.split(' ')
+    found = []
+    offset = 0
+    for index, word in enumerate(words):
+        if reading not in NO_BREAKS:
+            core_start, core_end = word_core(word)
+            for point in hyphen_points(word):
+                short = min(point - core_start, core_end - point) < SHORT_PART
+                found.append(Candidate(offset + point, offset + point, True,
+                                       HYPHEN_COST + SHORT_HYPHEN_COST * short))
+        end = offset + len(word)
+        if index + 1 < len(words) and words[index + 1] != '-':
+            weak = word.lower() in WEAK_ENDINGS
+            weak_cost = WEAK_ONE_LETTER_COST if len(word) == 1 else WEAK_WORD_COST
+            found.append(Candidate(end, end + 1, False, weak_cost * weak))
+        offset = end + 1
+    found.sort(key=lambda candidate: candidate.end)
+    return found
 
 
-def quote_span(k, para):
-    if k in QUOTE_SPANS_LINES and para.count('"') == 2:
-        first = para.index('"')
-        return first, para.index('"', first + 1)
+def quote_span(reading, paragraph):
+    if reading in QUOTE_SPANS_LINES and paragraph.count('"') == 2:
+        first = paragraph.index('"')
+        return first, paragraph.index('"', first + 1)
     return None
 
 
-def lay_out(k, para):
+def lay_out(reading, paragraph):
     """Best layout of the paragraph for every feasible number of word breaks."""
-    n_lines = LINES[k]
-    pre = len(prefix(k))
-    tail = 1 if k in SPACE_AFTER_MARK else 0
-    cands = candidates(k, para)
-    pos = [c.pos for c in cands]
-    span = quote_span(k, para)
+    line_count = LINES[reading]
+    prefix_width = len(prefix(reading))
+    final_space = 1 if reading in SPACE_AFTER_MARK else 0
+    candidates = break_candidates(reading, paragraph)
+    ends = [candidate.end for candidate in candidates]
+    quote = quote_span(reading, paragraph)
 
     def fits_quote(start, end):
-        return span is None or not (start <= span[0] and end > span[1])
+        return quote is None or not (start <= quote[0] and end > quote[1])
 
     def ends_from(start, extra):
-        lo = bisect.bisect_left(pos, start + LINE_MIN - extra - 1)
-        hi = bisect.bisect_right(pos, start + LINE_MAX - extra)
-        for ci in range(lo, hi):
-            c = cands[ci]
-            width = extra + c.pos - start + c.hyph
-            if LINE_MIN <= width <= LINE_MAX and fits_quote(start, c.pos):
-                yield ci, width
+        """(candidate index, width) of every line that may start at start."""
+        low = bisect.bisect_left(ends, start + LINE_MIN - extra - 1)
+        high = bisect.bisect_right(ends, start + LINE_MAX - extra)
+        for index in range(low, high):
+            candidate = candidates[index]
+            width = extra + candidate.end - start + candidate.hyphen
+            if LINE_MIN <= width <= LINE_MAX and fits_quote(start, candidate.end):
+                yield index, width
 
-    # layer[ci][h]: cheapest (cost, back-pointer) of lines ending at cands[ci]
-    # with h word breaks so far; h is kept apart since the total is fixed
+    def line_cost(width, candidate):
+        return (width - IDEAL_WIDTH) ** 2 + candidate.cost
+
+    # layer[index][breaks]: cheapest (cost, back-pointer) of the lines so far, the
+    # latest ending at candidates[index], with that many word breaks; the count is
+    # kept apart since the total over the file is fixed
     layer = {}
-    for ci, width in ends_from(0, pre):
-        c = cands[ci]
-        layer.setdefault(ci, {})[int(c.hyph)] = ((width - IDEAL) ** 2 + c.cost, None)
+    for index, width in ends_from(0, prefix_width):
+        candidate = candidates[index]
+        first_cost = line_cost(width, candidate)
+        layer.setdefault(index, {})[int(candidate.hyphen)] = (first_cost, None)
     layers = [layer]
-    for _ in range(n_lines - 2):
-        nxt = {}
-        for cj, states in layer.items():
-            prev = cands[cj]
-            for ci, width in ends_from(prev.nxt, 0):
-                c = cands[ci]
-                step = (width - IDEAL) ** 2 + c.cost + (25 if c.hyph and prev.hyph else 0)
-                for h, (cost, _) in states.items():
-                    h2 = h + c.hyph
-                    if h2 > MAX_BREAKS:
+    for _ in range(line_count - 2):
+        following = {}
+        for previous_index, states in layer.items():
+            previous = candidates[previous_index]
+            for index, width in ends_from(previous.next_start, 0):
+                candidate = candidates[index]
+                step = line_cost(width, candidate) + (
+                    HYPHEN_RUN_COST if candidate.hyphen and previous.hyphen else 0)
+                for breaks, (cost, _) in states.items():
+                    breaks_after = breaks + candidate.hyphen
+                    if breaks_after > MAX_BREAKS:
                         continue
-                    slot = nxt.setdefault(ci, {})
-                    if h2 not in slot or cost + step < slot[h2][0]:
-                        slot[h2] = (cost + step, (cj, h))
-        layer = nxt
+                    slot = following.setdefault(index, {})
+                    if breaks_after not in slot or cost + step < slot[breaks_after][0]:
+                        slot[breaks_after] = (cost + step, (previous_index, breaks))
+        layer = following
         layers.append(layer)
 
-    best = {}
-    for cj, states in layer.items():
-        start = cands[cj].nxt
-        width = len(para) - start + tail
-        if not LAST_MIN <= width <= LAST_MAX or not fits_quote(start, len(para)):
+    best = {}   # word breaks -> (cost, index of the candidate before the last line)
+    for previous_index, states in layer.items():
+        start = candidates[previous_index].next_start
+        width = len(paragraph) - start + final_space
+        if not LAST_MIN <= width <= LAST_MAX or not fits_quote(start, len(paragraph)):
             continue
-        step = max(0, 25 - width) * 3 + (150 if width < 12 else 0)   # no stub last line
-        for h, (cost, _) in states.items():
-            if h not in best or cost + step < best[h][0]:
-                best[h] = (cost + step, cj)
+        step = max(0, SHORT_LAST_WIDTH - width) * SHORT_LAST_COST + (
+            STUB_LAST_COST if width < STUB_LAST_WIDTH else 0)
+        for breaks, (cost, _) in states.items():
+            if breaks not in best or cost + step < best[breaks][0]:
+                best[breaks] = (cost + step, previous_index)
 
     result = {}
-    for h, (cost, ci) in best.items():
-        ends = []
-        hh = h
+    for breaks, (cost, last_index) in best.items():
+        chosen = []
+        index, count = last_index, breaks
         for layer in reversed(layers):
-            ends.append(ci)
-            back = layer[ci][hh][1]
+            chosen.append(index)
+            back = layer[index][count][1]
             if back is None:
                 break
-            ci, hh = back
-        ends.reverse()
+            index, count = back
+        chosen.reverse()
         spans, start = [], 0
-        for ci in ends:
-            c = cands[ci]
-            spans.append((start, c.pos, c.hyph))
-            start = c.nxt
-        spans.append((start, len(para), False))
-        result[h] = Layout(k, para, spans, cost)
+        for index in chosen:
+            candidate = candidates[index]
+            spans.append((start, candidate.end, candidate.hyphen))
+            start = candidate.next_start
+        spans.append((start, len(paragraph), False))
+        result[breaks] = Layout(reading, paragraph, spans, cost)
     return result
 
 
-def length_miss(k, para):
+def length_miss(reading, paragraph):
     """Characters the paragraph is short (<0) or long (>0) by; 0 if the
     plain arithmetic allows a layout."""
-    n = LINES[k] - 1
-    pre = len(prefix(k))
-    tail = 1 if k in SPACE_AFTER_MARK else 0
-    hmax = 0 if k in NO_BREAKS else MAX_BREAKS
+    body_lines = LINES[reading] - 1
+    prefix_width = len(prefix(reading))
+    final_space = 1 if reading in SPACE_AFTER_MARK else 0
+    most_breaks = 0 if reading in NO_BREAKS else MAX_BREAKS
     # the body's text grows by one hyphen per word break and loses one space per line break
-    text = pre + len(para) - n
-    shortest = n * LINE_MIN + LAST_MIN - tail - hmax - 2 * LINES[k]
-    longest = n * LINE_MAX + LAST_MAX - tail - 2
-    size_low = (SHORTEST[1] if k == SHORTEST[0] else SHORTEST[1] + 1) - (
-        pre + len(para) + 2 * hmax + tail + TRAIL_MAX * n + 2 * LINES[k])
-    size_high = (LONGEST[1] if k == LONGEST[0] else LONGEST[1] - 1) - (
-        pre + len(para) + tail + 2)
+    text = prefix_width + len(paragraph) - body_lines
+    shortest = (body_lines * LINE_MIN + LAST_MIN - final_space - most_breaks
+                - 2 * LINES[reading])
+    longest = body_lines * LINE_MAX + LAST_MAX - final_space - 2
+    size_low = (SHORTEST[1] if reading == SHORTEST[0] else SHORTEST[1] + 1) - (
+        prefix_width + len(paragraph) + 2 * most_breaks + final_space
+        + TRAIL_MAX * body_lines + 2 * LINES[reading])
+    size_high = (LONGEST[1] if reading == LONGEST[0] else LONGEST[1] - 1) - (
+        prefix_width + len(paragraph) + final_space + 2)
     if text < shortest or size_low > 0:
         return -max(shortest - text, size_low, 1)
     if text > longest or size_high < 0:
@@ -341,13 +305,13 @@ def length_miss(k, para):
 
 # ---------------------------------------------------------------- spacing
 
-def natural_quirks(n_lines):
-    return 2 + n_lines // 3
+def natural_quirks(line_count):
+    return 2 + line_count // 3
 
 
-def natural_extra(k):
+def natural_extra(reading):
     """Trailing and quirk spaces of an unstretched reading."""
-    return 1.5 * (LINES[k] - 1) + natural_quirks(LINES[k])
+    return 1.5 * (LINES[reading] - 1) + natural_quirks(LINES[reading])
 
 
 @dataclass
@@ -356,135 +320,140 @@ class Spacing:
     placed: int = 0
 
 
-def _spread(count, k, salt):
+def _spread(count, reading, salt):
     """An order of range(count) that scatters neighbours, fixed per reading."""
     if count == 1:
         return [0]
     stride = max(1, round(count * 0.618))
     while math.gcd(stride, count) != 1:
         stride += 1
-    start = (k * 7 + salt) % count
-    return [(start + i * stride) % count for i in range(count)]
+    start = (reading * 7 + salt) % count
+    return [(start + step * stride) % count for step in range(count)]
 
 
-def place_quirks(lay, amount):
+def place_quirks(layout, amount):
     """Adds doubled spaces and spaces before commas or full stops, up to
     `amount` characters, scattered over the lines."""
-    para, k = lay.para, lay.k
-    pre = len(prefix(k))
-    tail = 1 if k in SPACE_AFTER_MARK else 0
-    last = len(lay.spans) - 1
-    guard = min(len(para) - 25, para.rindex(' '))   # keep the very end plain
+    paragraph, reading = layout.para, layout.reading
+    prefix_width = len(prefix(reading))
+    final_space = 1 if reading in SPACE_AFTER_MARK else 0
+    last = len(layout.spans) - 1
+    guard = min(len(paragraph) - 25, paragraph.rindex(' '))   # keep the very end plain
     room, gaps, marks = [], [], []
-    for i, (s, e, hyph) in enumerate(lay.spans):
-        width = (pre if i == 0 else 0) + e - s + hyph
-        room.append(LAST_MAX - width - tail if i == last else LINE_MAX - width)
-        g, m = [], []
-        for j in range(s + 1, e - 1):
-            ch = para[j]
-            if j >= guard:
+    for line_index, (start, end, hyphen) in enumerate(layout.spans):
+        width = (prefix_width if line_index == 0 else 0) + end - start + hyphen
+        room.append(LAST_MAX - width - final_space if line_index == last
+                    else LINE_MAX - width)
+        line_gaps, line_marks = [], []
+        for at in range(start + 1, end - 1):
+            char = paragraph[at]
+            if at >= guard:
                 break
-            if ch == ' ' and para[j - 1] != '-' and para[j + 1] != '-':
-                g.append(j)
-            elif ch in ',.' and is_letter(para[j - 1]):
-                m.append(j)
-        gaps.append(g)
-        marks.append(m)
-    sp = Spacing()
-    used = [[] for _ in lay.spans]
-    order = _spread(len(lay.spans), k, 3)
+            if char == ' ' and paragraph[at - 1] != '-' and paragraph[at + 1] != '-':
+                line_gaps.append(at)
+            elif char in ',.' and is_letter(paragraph[at - 1]):
+                line_marks.append(at)
+        gaps.append(line_gaps)
+        marks.append(line_marks)
+    spacing = Spacing()
+    used = [[] for _ in layout.spans]
+    order = _spread(len(layout.spans), reading, 3)
     want = 'gap'
     have = {'gap': 0, 'mark': 0}
 
-    def pick(i, kind):
-        pool = [j for j in (gaps[i] if kind == 'gap' else marks[i])
-                if all(abs(j - u) > 3 for u in used[i])]
+    def pick(line_index, kind):
+        pool = [at for at in (gaps[line_index] if kind == 'gap' else marks[line_index])
+                if all(abs(at - taken) > 3 for taken in used[line_index])]
         if not pool:
             return None
-        s, e, _ = lay.spans[i]
-        aim = s + (e - s) * (0.2 + 0.6 * ((k * 37 + i * 17 + len(used[i]) * 29) % 61) / 60)
-        return min(pool, key=lambda j: (abs(j - aim), j))
+        start, end, _ = layout.spans[line_index]
+        scatter = (reading * 37 + line_index * 17 + len(used[line_index]) * 29) % 61
+        aim = start + (end - start) * (0.2 + 0.6 * scatter / 60)
+        return min(pool, key=lambda at: (abs(at - aim), at))
 
     for per_line in (1, 2, 3):
-        for i in order:
-            if sp.placed >= amount:
+        for line_index in order:
+            if spacing.placed >= amount:
                 break
-            if len(used[i]) >= per_line or room[i] < 1:
+            if len(used[line_index]) >= per_line or room[line_index] < 1:
                 continue
             kinds = [want, 'mark' if want == 'gap' else 'gap']
-            missing = [kd for kd in kinds if not have[kd]]
-            if amount - sp.placed <= len(missing):
+            missing = [kind for kind in kinds if not have[kind]]
+            if amount - spacing.placed <= len(missing):
                 kinds = missing     # both kinds must appear at least once
             for kind in kinds:
-                j = pick(i, kind)
-                if j is not None:
-                    sp.inserts[j] = ' '
-                    used[i].append(j)
-                    room[i] -= 1
-                    sp.placed += 1
+                at = pick(line_index, kind)
+                if at is not None:
+                    spacing.inserts[at] = ' '
+                    used[line_index].append(at)
+                    room[line_index] -= 1
+                    spacing.placed += 1
                     have[kind] += 1
                     want = 'mark' if kind == 'gap' else 'gap'
                     break
     # widen doubled spaces to triples if more is wanted
-    for i in order:
-        for j in used[i]:
-            if sp.placed < amount and room[i] >= 1 and para[j] == ' ' \
-                    and sp.inserts[j] == ' ':
-                sp.inserts[j] = '  '
-                room[i] -= 1
-                sp.placed += 1
+    for line_index in order:
+        for at in used[line_index]:
+            if spacing.placed < amount and room[line_index] >= 1 and paragraph[at] == ' ' \
+                    and spacing.inserts[at] == ' ':
+                spacing.inserts[at] = '  '
+                room[line_index] -= 1
+                spacing.placed += 1
     if not have['gap'] or not have['mark']:
-        sp.placed = -1
-    return sp
+        spacing.placed = -1
+    return spacing
 
 
-def quirk_capacity(lay):
-    return place_quirks(lay, 2 * LINES[lay.k]).placed
+def quirk_capacity(layout):
+    return place_quirks(layout, 2 * LINES[layout.reading]).placed
 
 
-def split_extra(extra, n, cap, n_lines):
+def split_extra(extra, body_lines, capacity, line_count):
     """Shares the characters to add between trailing spaces and quirks,
     keeping trailing spaces at one or two and quirks few where possible."""
-    t, q = n, 2
-    rest = extra - t - q
+    trail_total, quirks = body_lines, MIN_QUIRKS
+    rest = extra - trail_total - quirks
     if rest < 0:
-        t += rest
+        trail_total += rest
         rest = 0
-    nat = natural_quirks(n_lines)
-    for which, limit in (('q', nat), ('t', 2 * n), ('q', nat + 2),
-                         ('t', 4 * n), ('q', cap), ('t', TRAIL_MAX * n)):
-        if which == 't':
-            step = max(0, min(rest, limit - t))
-            t += step
+    natural = natural_quirks(line_count)
+    for which, limit in (('quirks', natural), ('trailing', 2 * body_lines),
+                         ('quirks', natural + 2), ('trailing', 4 * body_lines),
+                         ('quirks', capacity), ('trailing', TRAIL_MAX * body_lines)):
+        if which == 'trailing':
+            step = max(0, min(rest, limit - trail_total))
+            trail_total += step
         else:
-            step = max(0, min(rest, limit - q))
-            q += step
+            step = max(0, min(rest, limit - quirks))
+            quirks += step
         rest -= step
-    if rest or t < 0 or q > cap:
+    if rest or trail_total < 0 or quirks > capacity:
         return None
-    return t, q
+    return trail_total, quirks
 
 
-def trailing(total, n, k):
-    base, rest = divmod(total, n)
-    phase = (k * 0.618) % 1
-    out = [base + math.floor((i + 1) * rest / n + phase) - math.floor(i * rest / n + phase)
-           for i in range(n)]
-    if k % 4 == 0 and 1 in out and 2 in out:     # an occasional 0 and 3
+def trailing(total, body_lines, reading):
+    """Trailing spaces of each line but the last, `total` in all."""
+    base, rest = divmod(total, body_lines)
+    phase = (reading * 0.618) % 1
+    out = [base + math.floor((line_index + 1) * rest / body_lines + phase)
+           - math.floor(line_index * rest / body_lines + phase)
+           for line_index in range(body_lines)]
+    if reading % 4 == 0 and 1 in out and 2 in out:     # an occasional 0 and 3
         out[out.index(1)] = 0
         out[len(out) - 1 - out[::-1].index(2)] = 3
     return out
 
 
-def render(lay, spacing, trail):
-    k, para = lay.k, lay.para
+def render(layout, spacing, trail):
+    reading, paragraph = layout.reading, layout.para
     lines = []
-    for i, (s, e, hyph) in enumerate(lay.spans):
-        text = ''.join(spacing.inserts.get(j, '') + para[j] for j in range(s, e))
-        text = (prefix(k) if i == 0 else '') + text + ('-' if hyph else '')
-        if i < len(trail):
-            text += ' ' * trail[i]
-        elif k in SPACE_AFTER_MARK:
+    for line_index, (start, end, hyphen) in enumerate(layout.spans):
+        text = ''.join(spacing.inserts.get(at, '') + paragraph[at] for at in range(start, end))
+        text = (prefix(reading) if line_index == 0 else '') + text + ('-' if hyphen else '')
+        if line_index < len(trail):
+            text += ' ' * trail[line_index]
+        elif reading in SPACE_AFTER_MARK:
             text += ' '
         lines.append(text)
     return lines
@@ -493,163 +462,221 @@ def render(lay, spacing, trail):
 # ------------------------------------------------------- whole-file plan
 
 def plan(paragraphs):
-    """Returns ({k: display lines}, [error], [note])."""
-    errors, notes = [], []
-    options = {}
-    for k in range(1, COUNT + 1):
-        para = paragraphs[k]
-        opts = lay_out(k, para)
-        if not opts:
-            miss = length_miss(k, para)
-            if miss < 0:
-                errors.append('reading %d: too short for %d lines by about %s'
-                              % (k, LINES[k], _chars(-miss)))
-            elif miss > 0:
-                errors.append('reading %d: too long for %d lines by about %s'
-                              % (k, LINES[k], _chars(miss)))
-            elif quote_span(k, para) and lay_out(k, para.replace('"', "'")):
-                errors.append('reading %d: no line break can fall inside its quoted phrase; '
-                              'move the phrase or make it longer' % k)
-            else:
-                errors.append('reading %d: no set of line breaks fits %d lines; '
-                              'reword it slightly (change its length by 5 to 15 characters)'
-                              % (k, LINES[k]))
-        options[k] = opts
+    """Returns ({reading: display lines}, [error], [note])."""
+    notes = []
+    options, errors = lay_out_all(paragraphs)
     if errors:
         return None, errors, notes
+    capacities, scored, errors = score_options(paragraphs, options)
+    if errors:
+        return None, errors, notes
+    picks, errors = pick_breaks(scored)
+    if errors:
+        return None, errors, notes
+    low, high, weight, errors = size_bounds(paragraphs, picks, capacities)
+    if errors:
+        return None, errors, notes
+    sizes, errors = share_sizes(low, high, weight, notes)
+    if errors:
+        return None, errors, notes
+    laid, errors = render_all(paragraphs, options, picks, capacities, sizes, notes)
+    return (None if errors else laid), errors, notes
 
-    def base(k, h):
-        return len(prefix(k)) + len(paragraphs[k]) + 2 * h + (k in SPACE_AFTER_MARK)
 
-    caps = {}
-    scored = {}
-    for k, opts in options.items():
-        ideal = 0 if k in NO_BREAKS else TOTAL_BREAKS * LINES[k] / BREAKABLE_LINES
-        scored[k] = {}
-        for h, lay in opts.items():
-            caps[k, h] = quirk_capacity(lay)
-            cost = lay.cost + 12 * (h - ideal) ** 2
-            fixed = dict((SHORTEST, LONGEST)).get(k)
+def base_size(reading, paragraph, breaks):
+    """Size of the reading laid out with that many word breaks and no spacing added."""
+    return len(prefix(reading)) + len(paragraph) + 2 * breaks + (reading in SPACE_AFTER_MARK)
+
+
+def lay_out_all(paragraphs):
+    """Stage 1: each reading's best layout for every feasible number of word breaks."""
+    options, errors = {}, []
+    for reading in range(1, COUNT + 1):
+        paragraph = paragraphs[reading]
+        layouts = lay_out(reading, paragraph)
+        if not layouts:
+            errors.append(_misfit(reading, paragraph))
+        options[reading] = layouts
+    return options, errors
+
+
+def _misfit(reading, paragraph):
+    miss = length_miss(reading, paragraph)
+    if miss < 0:
+        return ('reading %d: too short for %d lines by about %s'
+                % (reading, LINES[reading], _chars(-miss)))
+    if miss > 0:
+        return ('reading %d: too long for %d lines by about %s'
+                % (reading, LINES[reading], _chars(miss)))
+    if quote_span(reading, paragraph) and lay_out(reading, paragraph.replace('"', "'")):
+        return ('reading %d: no line break can fall inside its quoted phrase; '
+                'move the phrase or make it longer' % reading)
+    return ('reading %d: no set of line breaks fits %d lines; '
+            'reword it slightly (change its length by 5 to 15 characters)'
+            % (reading, LINES[reading]))
+
+
+def score_options(paragraphs, options):
+    """Stage 2: the cost of each layout with the word breaks and size it brings;
+    a layout that cannot take its spacing quirks or reach a fixed size drops out.
+    Returns ({(reading, breaks): quirk capacity}, {reading: {breaks: cost}}, [error])."""
+    capacities, scored, errors = {}, {}, []
+    for reading, layouts in options.items():
+        paragraph = paragraphs[reading]
+        fair_share = (0 if reading in NO_BREAKS
+                      else TOTAL_BREAKS * LINES[reading] / BREAKABLE_LINES)
+        scored[reading] = {}
+        for breaks, layout in layouts.items():
+            capacity = capacities[reading, breaks] = quirk_capacity(layout)
+            cost = layout.cost + BREAK_SHARE_COST * (breaks - fair_share) ** 2
+            fixed = dict((SHORTEST, LONGEST)).get(reading)
             if fixed is not None:
-                extra = fixed - base(k, h)
-                if split_extra(extra, LINES[k] - 1, caps[k, h], LINES[k]) is None:
+                extra = fixed - base_size(reading, paragraph, breaks)
+                if split_extra(extra, LINES[reading] - 1, capacity, LINES[reading]) is None:
                     continue
-                cost += 6 * (extra - natural_extra(k)) ** 2
+                cost += SIZE_STRETCH_COST * (extra - natural_extra(reading)) ** 2
             else:
-                natural = base(k, h) + natural_extra(k)
-                cost += 6 * max(0, natural - LONGEST[1] + 1, SHORTEST[1] + 1 - natural) ** 2
-            if caps[k, h] >= 2:
-                scored[k][h] = cost
-        if not scored[k]:
+                natural = base_size(reading, paragraph, breaks) + natural_extra(reading)
+                cost += SIZE_STRETCH_COST * max(0, natural - LONGEST[1] + 1,
+                                                SHORTEST[1] + 1 - natural) ** 2
+            if capacity >= MIN_QUIRKS:
+                scored[reading][breaks] = cost
+        if not scored[reading]:
             errors.append('reading %d: its length leaves no room for the spacing quirks '
-                          'and sizes; %s' % (k, _size_hint(k, paragraphs[k])))
-    if errors:
-        return None, errors, notes
+                          'and sizes; %s' % (reading, _size_hint(reading, paragraph)))
+    return capacities, scored, errors
 
-    # knapsack: word breaks per reading summing to the fixed total
-    table = {0: (0.0, [])}
-    for k in range(1, COUNT + 1):
-        nxt = {}
+
+def pick_breaks(scored):
+    """Stage 3: the word breaks of each reading, summing to TOTAL_BREAKS at the
+    least cost (a knapsack). Returns ({reading: breaks}, [error])."""
+    table = {0: (0.0, [])}   # breaks so far -> (cost, breaks of each reading so far)
+    for reading in range(1, COUNT + 1):
+        following = {}
         for total, (cost, picks) in table.items():
-            for h, c in scored[k].items():
-                t = total + h
-                if t <= TOTAL_BREAKS and (t not in nxt or cost + c < nxt[t][0]):
-                    nxt[t] = (cost + c, picks + [h])
-        table = nxt
+            for breaks, option_cost in scored[reading].items():
+                new_total = total + breaks
+                if new_total <= TOTAL_BREAKS and (
+                        new_total not in following
+                        or cost + option_cost < following[new_total][0]):
+                    following[new_total] = (cost + option_cost, picks + [breaks])
+        table = following
     if TOTAL_BREAKS not in table:
         return None, ['the readings allow at most %d word breaks, %d are needed'
-                      % (max(table), TOTAL_BREAKS)], notes
-    picks = dict(zip(range(1, COUNT + 1), table[TOTAL_BREAKS][1]))
+                      % (max(table), TOTAL_BREAKS)]
+    return dict(zip(range(1, COUNT + 1), table[TOTAL_BREAKS][1])), []
 
-    # sizes: fixed ones first, the rest shifted from their natural size in step
-    sizes, lo, hi, weight = {}, {}, {}, {}
-    for k in range(1, COUNT + 1):
-        h = picks[k]
-        n = LINES[k] - 1
-        b = base(k, h)
-        lo[k] = max(b + 2, SHORTEST[1] + 1)
-        hi[k] = min(b + caps[k, h] + TRAIL_MAX * n, LONGEST[1] - 1)
-        weight[k] = b + natural_extra(k)
-        if lo[k] > hi[k]:
-            errors.append('reading %d: %s' % (k, _size_hint(k, paragraphs[k])))
-    if errors:
-        return None, errors, notes
-    sizes[SHORTEST[0]] = SHORTEST[1]
-    sizes[LONGEST[0]] = LONGEST[1]
-    free = [k for k in range(1, COUNT + 1) if k not in sizes]
+
+def size_bounds(paragraphs, picks, capacities):
+    """Stage 4: the least and greatest size each reading can reach with its word
+    breaks, and its natural size. Returns (low, high, natural, [error])."""
+    low, high, weight, errors = {}, {}, {}, []
+    for reading in range(1, COUNT + 1):
+        breaks = picks[reading]
+        body_lines = LINES[reading] - 1
+        base = base_size(reading, paragraphs[reading], breaks)
+        low[reading] = max(base + 2, SHORTEST[1] + 1)
+        high[reading] = min(base + capacities[reading, breaks] + TRAIL_MAX * body_lines,
+                            LONGEST[1] - 1)
+        weight[reading] = base + natural_extra(reading)
+        if low[reading] > high[reading]:
+            errors.append('reading %d: %s'
+                          % (reading, _size_hint(reading, paragraphs[reading])))
+    return low, high, weight, errors
+
+
+def share_sizes(low, high, weight, notes):
+    """Stage 5: the size of each reading, summing to TOTAL_SIZE: the shortest and
+    longest fixed, the rest shifted from their natural size in step.
+    Returns ({reading: size}, [error])."""
+    sizes = {SHORTEST[0]: SHORTEST[1], LONGEST[0]: LONGEST[1]}
+    free = [reading for reading in range(1, COUNT + 1) if reading not in sizes]
     goal = TOTAL_SIZE - sum(sizes.values())
-    gap = round(goal - sum(weight[k] for k in free))
+    gap = round(goal - sum(weight[reading] for reading in free))
     advice = ('the readings together are about %d characters %s for an even layout of '
               '%d in all; %s several of them'
               % (abs(gap), 'short' if gap > 0 else 'long', TOTAL_SIZE,
                  'lengthen' if gap > 0 else 'shorten'))
-    if not sum(lo[k] for k in free) <= goal <= sum(hi[k] for k in free):
-        return None, [advice], notes
+    if not (sum(low[reading] for reading in free) <= goal
+            <= sum(high[reading] for reading in free)):
+        return None, [advice]
     if abs(gap) >= 2 * COUNT:
         notes.append(advice)
 
-    def shifted(lam):
-        return {k: min(hi[k], max(lo[k], weight[k] + lam * LINES[k])) for k in free}
+    def shifted(shift):
+        return {reading: min(high[reading],
+                             max(low[reading], weight[reading] + shift * LINES[reading]))
+                for reading in free}
 
-    a, b = -100.0, 100.0
+    below, above = -100.0, 100.0   # bisection for the shift that meets the goal
     for _ in range(100):
-        mid = (a + b) / 2
-        if sum(shifted(mid).values()) < goal:
-            a = mid
+        middle = (below + above) / 2
+        if sum(shifted(middle).values()) < goal:
+            below = middle
         else:
-            b = mid
-    real = shifted(b)
-    for k in free:
-        sizes[k] = math.floor(real[k])
-    rest = goal - sum(sizes[k] for k in free)
+            above = middle
+    exact = shifted(above)
+    for reading in free:
+        sizes[reading] = math.floor(exact[reading])
+    rest = goal - sum(sizes[reading] for reading in free)
     moved = True
-    while rest and moved:
+    while rest and moved:   # hand out what rounding down left, largest remainder first
         moved = False
-        for k in sorted(free, key=lambda k: (-(real[k] - sizes[k]), k)):
+        for reading in sorted(free, key=lambda one: (-(exact[one] - sizes[one]), one)):
             step = 1 if rest > 0 else -1
-            if rest and lo[k] <= sizes[k] + step <= hi[k]:
-                sizes[k] += step
+            if rest and low[reading] <= sizes[reading] + step <= high[reading]:
+                sizes[reading] += step
                 rest -= step
                 moved = True
+    return sizes, []
 
-    laid = {}
-    for k in range(1, COUNT + 1):
-        lay = options[k][picks[k]]
-        n = LINES[k] - 1
-        extra = sizes[k] - base(k, picks[k])
-        split = split_extra(extra, n, caps[k, picks[k]], LINES[k])
+
+def render_all(paragraphs, options, picks, capacities, sizes, notes):
+    """Stage 6: each reading's display lines at its size, the added characters shared
+    between trailing spaces and spacing quirks. Returns ({reading: lines}, [error])."""
+    laid, errors = {}, []
+    for reading in range(1, COUNT + 1):
+        layout = options[reading][picks[reading]]
+        body_lines = LINES[reading] - 1
+        extra = sizes[reading] - base_size(reading, paragraphs[reading], picks[reading])
+        split = split_extra(extra, body_lines, capacities[reading, picks[reading]],
+                            LINES[reading])
         if split is None:
             errors.append('reading %d: cannot reach %d characters; %s'
-                          % (k, sizes[k], _size_hint(k, paragraphs[k])))
+                          % (reading, sizes[reading],
+                             _size_hint(reading, paragraphs[reading])))
             continue
-        t, q = split
-        spacing = place_quirks(lay, q)
-        if spacing.placed != q:
+        trail_total, quirks = split
+        spacing = place_quirks(layout, quirks)
+        if spacing.placed != quirks:
             errors.append('reading %d: could place only %d of %d spacing quirks'
-                          % (k, spacing.placed, q))
+                          % (reading, spacing.placed, quirks))
             continue
-        laid[k] = render(lay, spacing, trailing(t, n, k))
-        look = extra - natural_extra(k)
-        if t > 2.5 * n or t < 0.75 * n or q > LINES[k] + 2:
+        laid[reading] = render(layout, spacing, trailing(trail_total, body_lines, reading))
+        look = extra - natural_extra(reading)
+        if trail_total > 2.5 * body_lines or trail_total < 0.75 * body_lines \
+                or quirks > LINES[reading] + 2:
             notes.append('reading %d: spacing stretched to fit (%d trailing spaces over %d '
                          'lines, %d quirk spaces); %s its prose by about %d characters '
                          'would look more natural'
-                         % (k, t, n, q, 'lengthening' if look > 0 else 'shortening',
-                            abs(round(look))))
-    return (None if errors else laid), errors, notes
+                         % (reading, trail_total, body_lines, quirks,
+                            'lengthening' if look > 0 else 'shortening', abs(round(look))))
+    return laid, errors
 
 
-def natural_size(k, para):
+def natural_size(reading, paragraph):
     """Size with a typical share of word breaks and spacing."""
-    h = 0 if k in NO_BREAKS else round(TOTAL_BREAKS * LINES[k] / BREAKABLE_LINES)
-    return len(prefix(k)) + len(para) + 2 * h + (k in SPACE_AFTER_MARK) + natural_extra(k)
+    breaks = (0 if reading in NO_BREAKS
+              else round(TOTAL_BREAKS * LINES[reading] / BREAKABLE_LINES))
+    return (len(prefix(reading)) + len(paragraph) + 2 * breaks
+            + (reading in SPACE_AFTER_MARK) + natural_extra(reading))
 
 
-def _size_hint(k, para):
-    miss = length_miss(k, para)
-    natural = natural_size(k, para)
-    if k in (SHORTEST[0], LONGEST[0]):
-        aim = dict((SHORTEST, LONGEST))[k]
+def _size_hint(reading, paragraph):
+    miss = length_miss(reading, paragraph)
+    natural = natural_size(reading, paragraph)
+    if reading in (SHORTEST[0], LONGEST[0]):
+        aim = dict((SHORTEST, LONGEST))[reading]
     else:
         aim = min(max(natural, SHORTEST[1] + 1), LONGEST[1] - 1)
     look = round(aim - natural)
@@ -662,247 +689,50 @@ def _size_hint(k, para):
     return 'change its length by 5 to 15 characters'
 
 
-def _chars(n):
-    return '%d character%s' % (n, '' if n == 1 else 's')
+def _chars(count):
+    return '%d character%s' % (count, '' if count == 1 else 's')
 
 
 def format_file(laid):
-    return '\n\n'.join('\n'.join(laid[k]) for k in range(1, COUNT + 1)) + '\n'
-
-
-# --------------------------------------------------------------- checking
-
-@dataclass
-class Stats:
-    size: int = 0
-    breaks: int = 0
-    trails: list = field(default_factory=list)
-
-
-def check_reading(k, lines, say):
-    """Checks one reading's display lines; returns its Stats."""
-    st = Stats(size=len('\n'.join(lines)))
-    if len(lines) != LINES[k]:
-        say(k, None, 'line count', 'has %d lines, needs %d' % (len(lines), LINES[k]))
-    m = re.match(r'( *)(\d+)\.( *)', lines[0])
-    if not m:
-        say(k, 1, 'number prefix', 'missing')
-        body0 = 0
-    else:
-        before, num, after = len(m.group(1)), int(m.group(2)), len(m.group(3))
-        if num != k:
-            say(k, 1, 'number prefix', 'number %d where %d belongs' % (num, k))
-        if before != SPACES_BEFORE[k]:
-            say(k, 1, 'number prefix', '%d spaces before the number, needs %d'
-                % (before, SPACES_BEFORE[k]))
-        want_after = 1 if k in ONE_SPACE_AFTER else 2
-        if after != want_after:
-            say(k, 1, 'number prefix', '%d spaces after the full stop, needs %d'
-                % (after, want_after))
-        body0 = m.end()
-    last = len(lines) - 1
-    quirk_lines = set()
-    runs = marks = 0
-    quote_lines = []
-    for i, line in enumerate(lines):
-        no = i + 1
-        body = line[body0:] if i == 0 else line
-        content = line.rstrip(' ')
-        body_content = body.rstrip(' ')
-        trail = len(line) - len(content)
-        bad = sorted({ch for ch in body if ch not in LETTERS and ch not in PUNCT
-                      and ch != ' '})
-        if bad:
-            say(k, no, 'characters', 'not allowed: %s'
-                % ' '.join('U+%04X' % ord(c) for c in bad))
-        if i > 0 and line.startswith(' '):
-            say(k, no, 'line start', 'begins with a space')
-        if line == '':
-            say(k, no, 'empty line', 'inside the reading')
-        if body_content.startswith('-'):
-            say(k, no, 'line start', 'begins with a dash')
-        quote_lines += [i] * line.count('"')
-        for run in re.finditer(r' +', body_content):
-            if len(run.group()) > 3:
-                say(k, no, 'spacing', 'a run of %d spaces' % len(run.group()))
-            elif len(run.group()) > 1:
-                runs += 1
-                quirk_lines.add(i)
-        for mk in re.finditer(r'(?<=\S) +(?=[,.])', body_content):
-            if i == last and mk.end() == len(body_content) - 1:
-                say(k, no, 'spacing', 'space before the final mark')
-            else:
-                marks += 1
-                quirk_lines.add(i)
-        if i < last:
-            st.trails.append(trail)
-            if not LINE_MIN <= len(content) <= LINE_MAX:
-                say(k, no, 'line length', '%d characters of content, needs %d to %d'
-                    % (len(content), LINE_MIN, LINE_MAX))
-            if trail > TRAIL_MAX:
-                say(k, no, 'trailing spaces', '%d, at most %d' % (trail, TRAIL_MAX))
-            if len(content) >= 2 and content[-1] == '-' and content[-2] != ' ':
-                st.breaks += 1
-                check_break(k, no, content, lines[i + 1], say)
-        else:
-            if not LAST_MIN <= len(line) <= LAST_MAX:
-                say(k, no, 'last line length', '%d characters, needs %d to %d'
-                    % (len(line), LAST_MIN, LAST_MAX))
-            if not content.endswith(final_mark(k)):
-                say(k, no, 'final mark', 'does not end with "%s"' % final_mark(k))
-            want = 1 if k in SPACE_AFTER_MARK else 0
-            if trail != want:
-                say(k, no, 'space after the final mark', '%d, needs %d' % (trail, want))
-            if re.search(r'\S {2,}\S+$', content):
-                say(k, no, 'spacing', 'doubled space at the very end')
-    if runs == 0:
-        say(k, None, 'spacing', 'no run of two or three spaces between words')
-    if marks == 0:
-        say(k, None, 'spacing', 'no space before a comma or full stop inside a line')
-    if runs + marks >= 2 and len(quirk_lines) == 1:
-        say(k, None, 'spacing', 'all spacing quirks on line %d' % (min(quirk_lines) + 1))
-    if st.breaks > MAX_BREAKS:
-        say(k, None, 'word breaks', '%d, at most %d' % (st.breaks, MAX_BREAKS))
-    if k in NO_BREAKS and st.breaks:
-        say(k, None, 'word breaks', '%d, needs none' % st.breaks)
-    want_q = 2 if k in QUOTED else 0
-    if len(quote_lines) != want_q:
-        say(k, None, 'double quotes', '%d, needs %d' % (len(quote_lines), want_q))
-    elif k in QUOTE_SPANS_LINES and quote_lines[0] == quote_lines[1]:
-        say(k, quote_lines[0] + 1, 'double quotes', 'the pair must enclose a line break')
-    if k == SHORTEST[0] or k == LONGEST[0]:
-        want = SHORTEST[1] if k == SHORTEST[0] else LONGEST[1]
-        if st.size != want:
-            say(k, None, 'size', '%d characters, needs exactly %d' % (st.size, want))
-    elif not SHORTEST[1] < st.size < LONGEST[1]:
-        say(k, None, 'size', '%d characters, needs more than %d and less than %d'
-            % (st.size, SHORTEST[1], LONGEST[1]))
-    return st
-
-
-def check_break(k, no, content, following, say):
-    frag = re.search(r'[^\s",.!?;:]*(?=-$)', content).group()
-    cont = re.match(r'[^\s",.!?;:]*', following).group()
-    if '-' in frag or '-' in cont:
-        say(k, no, 'word break', 'a word with a hyphen is broken')
-        return
-    word = frag + cont
-    if not cont or not all(is_letter(c) for c in word) or not legal_break(word, len(frag)):
-        say(k, no, 'word break', '"%s-%s" is not a legal hyphenation point' % (frag, cont))
-
-
-def check_text(text):
-    """Every breach of the display form in a readings file, as text lines."""
-    out = []
-
-    def say(k, no, prop, detail):
-        where = 'reading %d' % k + (', line %d' % no if no else '') if k else 'file'
-        out.append('%s: %s: %s' % (where, prop, detail))
-
-    if '\r' in text:
-        say(None, None, 'line ends', 'carriage return found; use LF')
-        text = text.replace('\r', '')
-    if not text.endswith('\n') or text.endswith('\n\n'):
-        say(None, None, 'file end', 'must end with exactly one LF after the last line')
-    rows = text.rstrip('\n').split('\n')
-    groups, blanks = [], 0
-    for no, line in enumerate(rows, 1):
-        if re.match(r' *\d', line):
-            if groups and blanks != 1:
-                say(None, None, 'reading separator', '%d empty lines before file line %d, '
-                    'needs one' % (blanks, no))
-            groups.append([])
-            blanks = 0
-        elif not groups:
-            say(None, None, 'file start', 'file line %d comes before the first reading' % no)
-            continue
-        if line == '':
-            blanks += 1
-            continue
-        if blanks:
-            say(len(groups), None, 'empty line', 'inside the reading')
-            blanks = 0
-        groups[-1].append(line)
-    if len(groups) != COUNT:
-        say(None, None, 'readings', '%d found, needs %d' % (len(groups), COUNT))
-    stats = [check_reading(k, lines, say)
-             for k, lines in enumerate(groups[:COUNT], 1)]
-    if len(stats) == COUNT:
-        size = sum(s.size for s in stats)
-        if size != TOTAL_SIZE:
-            say(None, None, 'total size', '%d characters, needs %d' % (size, TOTAL_SIZE))
-        breaks = sum(s.breaks for s in stats)
-        if breaks != TOTAL_BREAKS:
-            say(None, None, 'word breaks', '%d in all, needs %d' % (breaks, TOTAL_BREAKS))
-    trails = [t for s in stats for t in s.trails]
-    if trails and 2 * sum(1 for t in trails if t in (1, 2)) <= len(trails):
-        say(None, None, 'trailing spaces', 'not most often one or two')
-    return out
-
-
-def measure(text):
-    """Figures for the report; assumes the text passed the check."""
-    blocks = text.rstrip('\n').split('\n\n')
-    sizes = [len(b) for b in blocks]
-    lines = [b.split('\n') for b in blocks]
-    trails = [len(l) - len(l.rstrip(' ')) for ls in lines for l in ls[:-1]]
-    hist = {t: trails.count(t) for t in sorted(set(trails))}
-    breaks = [sum(1 for l in ls[:-1] if re.search(r'[^ ]-$', l.rstrip(' '))) for ls in lines]
-    widths = [len(l.rstrip(' ')) for ls in lines for l in ls[:-1]]
-    return ('%d readings, %d lines, %d characters (shortest %d, longest %d), '
-            '%d word breaks (0 to %d per reading), line content %d to %d '
-            '(mean %.1f), trailing spaces %s'
-            % (len(blocks), sum(map(len, lines)), sum(sizes), min(sizes), max(sizes),
-               sum(breaks), max(breaks), min(widths), max(widths),
-               sum(widths) / len(widths),
-               ', '.join('%d:%d' % kv for kv in hist.items())))
+    return '\n\n'.join('\n'.join(laid[reading]) for reading in range(1, COUNT + 1)) + '\n'
 
 
 # ------------------------------------------------------------------- main
 
 def main(argv=None):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    ap.add_argument('--check', metavar='FILE', help='only check an existing readings file')
-    ap.add_argument('--input', default=os.path.join(root, 'assets', 'readings-prose.txt'))
-    ap.add_argument('--output', default=os.path.join(root, 'assets', 'readings.txt'))
-    args = ap.parse_args(argv)
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--check', metavar='FILE', help='only check an existing readings file')
+    parser.add_argument('--input', default=os.path.join(root, 'assets', 'readings-prose.txt'))
+    parser.add_argument('--output', default=os.path.join(root, 'assets', 'readings.txt'))
+    args = parser.parse_args(argv)
 
     if args.check:
-        with open(args.check, encoding='utf-8', newline='') as f:
-            text = f.read()
-        breaches = check_text(text)
-        for b in breaches:
-            print(b)
-        if breaches:
-            print('%d breaches' % len(breaches), file=sys.stderr)
-            return 1
-        print('ok: ' + measure(text))
-        return 0
+        return check_file(args.check)
 
-    with open(args.input, encoding='utf-8', newline='') as f:
-        paragraphs, errors = parse_prose(f.read())
-    for k, para in sorted(paragraphs.items()):
-        errors += prose_errors(k, para)
+    with open(args.input, encoding='utf-8', newline='') as stream:
+        paragraphs, errors = parse_prose(stream.read())
+    for reading, paragraph in sorted(paragraphs.items()):
+        errors += prose_errors(reading, paragraph)
     if not errors:
         laid, errors, notes = plan(paragraphs)
-    for e in errors:
-        print(e, file=sys.stderr)
+    for error in errors:
+        print(error, file=sys.stderr)
     if errors:
         print('nothing written', file=sys.stderr)
         return 1
-    for n in notes:
-        print('note: ' + n)
+    for note in notes:
+        print('note: ' + note)
     text = format_file(laid)
     breaches = check_text(text)
     if breaches:
-        for b in breaches:
-            print(b, file=sys.stderr)
+        for breach in breaches:
+            print(breach, file=sys.stderr)
         print('the layout fails its own check; nothing written', file=sys.stderr)
         return 1
     os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
-    with open(args.output, 'w', encoding='utf-8', newline='\n') as f:
-        f.write(text)
+    with open(args.output, 'w', encoding='utf-8', newline='\n') as stream:
+        stream.write(text)
     print('wrote %s: %s' % (args.output, measure(text)))
     return 0
 

@@ -393,8 +393,15 @@ def pictures():
     }
 
 
+def font_name(path):
+    """The font file with the family and style it holds, as the report names it."""
+    family, style = ImageFont.truetype(path, 12).getname()
+    return f"{path} ({family} {style})"
+
+
 def main(argv):
     out_dir = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent / "assets"
+    print(f"lettering: {font_name(LETTER_FONT)}; numeral: {font_name(NUMERAL_FONT)}")
     out_dir.mkdir(parents=True, exist_ok=True)
     for name, img in pictures().items():
         path = out_dir / name
