@@ -11,6 +11,7 @@
 
 #include "divination.h"
 #include "fakes.h"
+#include "helptext.h"
 #include "numbering.h"
 #include "textlines.h"
 
@@ -236,6 +237,30 @@ TEST(Readings, WordsTheInstructionsRelyOn) {
       std::string joined = testing::JoinedWords(SplitCr(text));
       for (std::size_t i; (i = joined.find(" ,")) != std::string::npos;) joined.erase(i, 1);
       EXPECT_NE(joined.find(Ansi(c.words)), std::string::npos) << "reading " << c.k << " lacks " << c.words;
+    }
+  }
+}
+
+// A reader sent to these words by the instructions, or a search for them, finds
+// each on one line as quoted, in the label's copy and in the help window's.
+// Twin: tools/readings_form.py (KEY_PHRASES) holds the same phrases; change both.
+TEST(Readings, KeyPhrasesStandWholeOnOneLineInBothCopies) {
+  const std::pair<int, const char*> phrases[] = {
+      {3, "из самых злосчастных"},
+      {29, "четырех наихудших комбинаций"},
+      {39, "одна из самых худших гексаграмм"},
+      {47, "одна из четырех наихудших"},
+  };
+  for (const auto& [k, phrase] : phrases) {
+    const std::vector<std::pair<const char*, std::vector<std::string>>> copies = {
+        {"reading table", SplitCr(readingtext(k))},
+        {"help text", HelpCopyOfReading(k)},
+    };
+    for (const auto& [copy, lines] : copies) {
+      const bool whole = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(Ansi(phrase)) != std::string::npos;
+      });
+      EXPECT_TRUE(whole) << copy << ", reading " << k << ": \"" << phrase << "\" is not whole on one line";
     }
   }
 }

@@ -26,7 +26,7 @@ from dataclasses import dataclass, field
 
 # QUOTED, check_break and hyphenator are not used here but offered on, for the tool tests.
 from readings_form import (  # noqa: F401
-    COUNT, LAST_MAX, LAST_MIN, LETTERS, LINE_MAX, LINE_MIN, LINES, LONGEST, MAX_BREAKS,
+    COUNT, KEY_PHRASES, LAST_MAX, LAST_MIN, LETTERS, LINE_MAX, LINE_MIN, LINES, LONGEST, MAX_BREAKS,
     NO_BREAKS, PUNCT, QUOTE_SPANS_LINES, QUOTED, SHORTEST, SPACE_AFTER_MARK, TOTAL_BREAKS,
     TOTAL_SIZE, TRAIL_MAX, check_break, check_file, check_text, final_mark, hyphenator,
     is_letter, legal_break, measure, prefix, quote_count)
@@ -39,7 +39,11 @@ IDEAL_WIDTH = 71.5          # line content aimed at; a line costs the square of 
 HYPHEN_COST = 8             # a word broken at a line end reads worse than a whole one
 SHORT_PART = 3              # fewer letters than this on one side of a word break...
 SHORT_HYPHEN_COST = 12      # ...make the break look careless, so it costs this much more
-WEAK_ONE_LETTER_COST = 15   # a one-letter word ("в", "и") hanging at a line end is ugly
+WEAK_ONE_LETTER_COST = 15   # a one-letter word ("и", "а") hanging at a line end is ugly
+PREPOSITION_END_COST = 60   # a one-letter preposition ("в", "с") there is worse: it belongs
+                            # to the next word
+FOUR_LETTER_COST = 80       # a four-letter word broken 2+2 ("се-бя") reads as two scraps
+OFF_SEAM_COST = 30          # a compound broken away from its seam ("Вели-кодушие")
 WEAK_WORD_COST = 4          # a longer preposition or particle hanging there, less so
 HYPHEN_RUN_COST = 25        # word breaks on two lines in a row start a ladder of hyphens
 SHORT_LAST_WIDTH = 25       # a last line narrower than this looks like an afterthought...
@@ -118,6 +122,9 @@ def prose_errors(reading, paragraph):
         found.append('has %d double quotes, needs %d' % (quotes, want))
     if re.match(r'-(?: |$)', paragraph):
         found.append('begins with a dash')
+    phrase = KEY_PHRASES.get(reading)
+    if phrase is not None and phrase not in paragraph:
+        found.append('lacks its key phrase "%s"' % phrase)
     return ['reading %d: %s' % (reading, error) for error in found]
 
 
@@ -133,6 +140,20 @@ def word_core(word):
     return start, end
 
 
+# First parts of the compounds in the readings: a break at the seam reads best.
+COMPOUND_FIRST_PARTS = ('благо', 'велико', 'добро', 'едино', 'зло', 'мимо', 'противо',
+                        'равно', 'само', 'свое', 'сию')
+
+
+def compound_seam(core):
+    """Index of the seam in a compound's letters, or None."""
+    lower = core.lower()
+    for part in COMPOUND_FIRST_PARTS:
+        if lower.startswith(part) and len(lower) - len(part) >= 4:
+            return len(part)
+    return None
+
+
 def hyphen_points(word):
     start, end = word_core(word)
     core = word[start:end]
@@ -146,6 +167,7 @@ def hyphen_points(word):
 
 WEAK_ENDINGS = {'в', 'к', 'с', 'у', 'о', 'а', 'и', 'я', 'на', 'по', 'за',
                 'от', 'до', 'не', 'ни', 'из', 'во', 'со', 'ко', 'об'}
+ONE_LETTER_PREPOSITIONS = {'в', 'к', 'с', 'у', 'о'}
 
 
 @dataclass
@@ -165,24 +187,50 @@ class Layout:
     cost: float
 
 
+def key_phrase_span(reading, paragraph):
+    """(start, end) of the reading's key phrase in the paragraph, or None."""
+    phrase = KEY_PHRASES.get(reading)
+    at = paragraph.find(phrase) if phrase else -1
+    return None if at < 0 else (at, at + len(phrase))
+
+
+def hyphen_cost(core, point):
+    short = min(point, len(core) - point) < SHORT_PART
+    seam = compound_seam(core)
+    return (HYPHEN_COST + SHORT_HYPHEN_COST * short
+            + FOUR_LETTER_COST * (len(core) == 4)
+            + OFF_SEAM_COST * (seam is not None and point != seam))
+
+
+def word_end_cost(word):
+    lower = word.lower()
+    if lower in ONE_LETTER_PREPOSITIONS:
+        return PREPOSITION_END_COST
+    if lower in WEAK_ENDINGS:
+        return WEAK_ONE_LETTER_COST if len(word) == 1 else WEAK_WORD_COST
+    return 0
+
+
 def break_candidates(reading, paragraph):
     """Every place a line may end, in paragraph order, each with its own cost."""
     words = paragraph.split(' ')
+    phrase = key_phrase_span(reading, paragraph)
     found = []
     offset = 0
     for index, word in enumerate(words):
         if reading not in NO_BREAKS:
             core_start, core_end = word_core(word)
+            core = word[core_start:core_end]
             for point in hyphen_points(word):
-                short = min(point - core_start, core_end - point) < SHORT_PART
                 found.append(Candidate(offset + point, offset + point, True,
-                                       HYPHEN_COST + SHORT_HYPHEN_COST * short))
+                                       hyphen_cost(core, point - core_start)))
         end = offset + len(word)
         if index + 1 < len(words) and words[index + 1] != '-':
-            weak = word.lower() in WEAK_ENDINGS
-            weak_cost = WEAK_ONE_LETTER_COST if len(word) == 1 else WEAK_WORD_COST
-            found.append(Candidate(end, end + 1, False, weak_cost * weak))
+            found.append(Candidate(end, end + 1, False, word_end_cost(word)))
         offset = end + 1
+    if phrase is not None:
+        found = [candidate for candidate in found
+                 if not phrase[0] < candidate.end < phrase[1]]
     found.sort(key=lambda candidate: candidate.end)
     return found
 
@@ -339,6 +387,7 @@ def place_quirks(layout, amount):
     final_space = 1 if reading in SPACE_AFTER_MARK else 0
     last = len(layout.spans) - 1
     guard = min(len(paragraph) - 25, paragraph.rindex(' '))   # keep the very end plain
+    phrase = key_phrase_span(reading, paragraph) or (0, 0)
     room, gaps, marks = [], [], []
     for line_index, (start, end, hyphen) in enumerate(layout.spans):
         width = (prefix_width if line_index == 0 else 0) + end - start + hyphen
@@ -349,6 +398,8 @@ def place_quirks(layout, amount):
             char = paragraph[at]
             if at >= guard:
                 break
+            if phrase[0] <= at < phrase[1]:
+                continue    # the key phrase keeps single spaces
             if char == ' ' and paragraph[at - 1] != '-' and paragraph[at + 1] != '-':
                 line_gaps.append(at)
             elif char in ',.' and is_letter(paragraph[at - 1]):
@@ -511,6 +562,14 @@ def _misfit(reading, paragraph):
     if quote_span(reading, paragraph) and lay_out(reading, paragraph.replace('"', "'")):
         return ('reading %d: no line break can fall inside its quoted phrase; '
                 'move the phrase or make it longer' % reading)
+    phrase = key_phrase_span(reading, paragraph)
+    if phrase is not None:
+        # the same letters with the phrase no longer recognised, so breakable
+        loose = paragraph[:phrase[0]] + paragraph[phrase[0]].swapcase() + paragraph[phrase[0] + 1:]
+        if lay_out(reading, loose):
+            return ('reading %d: every layout would break its key phrase "%s" over two '
+                    'lines; move the phrase or reword the text before it'
+                    % (reading, KEY_PHRASES[reading]))
     return ('reading %d: no set of line breaks fits %d lines; '
             'reword it slightly (change its length by 5 to 15 characters)'
             % (reading, LINES[reading]))

@@ -107,6 +107,17 @@ LINE_MIN, LINE_MAX = 65, 78     # characters on a line but the last, trailing sp
 TRAIL_MAX = 5                   # trailing spaces on a line but the last
 LAST_MIN, LAST_MAX = 3, 70      # characters on the last line, its final space counted
 
+# The words by which four readings call themselves among the worst. The
+# instructions send the reader to them, so each stands on one line, unbroken and
+# singly spaced, where a reader or a search finds it as quoted.
+# Twin: tests/readings_test.cpp holds the same phrases; change both.
+KEY_PHRASES = {
+    3: 'из самых злосчастных',
+    29: 'четырех наихудших комбинаций',
+    39: 'одна из самых худших гексаграмм',
+    47: 'одна из четырех наихудших',
+}
+
 LETTERS = {chr(code) for code in range(0x410, 0x450)}   # А..я, which leaves out Ё/ё
 PUNCT = set('!",-.:;?')
 NO_LINE_START = set('ьъйЬЪЙ')   # may not begin the second part of a broken word
@@ -257,6 +268,7 @@ def check_reading(reading, lines, say):
         say(reading, None, 'word breaks', '%d, at most %d' % (stats.breaks, MAX_BREAKS))
     if not form.breaks_allowed and stats.breaks:
         say(reading, None, 'word breaks', '%d, needs none' % stats.breaks)
+    check_key_phrase(reading, lines, body_start, say)
     want_quotes = quote_count(reading)
     if len(quote_lines) != want_quotes:
         say(reading, None, 'double quotes', '%d, needs %d' % (len(quote_lines), want_quotes))
@@ -270,6 +282,29 @@ def check_reading(reading, lines, say):
         say(reading, None, 'size', '%d characters, needs more than %d and less than %d'
             % (stats.size, SHORTEST[1], LONGEST[1]))
     return stats
+
+
+def running_text(lines, body_start):
+    """The reading's words in one line: broken words joined, spacing collapsed."""
+    text = lines[0][body_start:]
+    for line in lines[1:]:
+        text = text.rstrip(' ')
+        text = text[:-1] if re.search(r'[^ ]-$', text) else text + ' '
+        text += line
+    return re.sub(r' +', ' ', re.sub(r' +(?=[,.])', '', text)).strip()
+
+
+def check_key_phrase(reading, lines, body_start, say):
+    phrase = KEY_PHRASES.get(reading)
+    if phrase is None or any(phrase in line for line in lines):
+        return
+    if any(phrase in re.sub(r' +', ' ', line) for line in lines):
+        detail = 'spaced out inside its line'
+    elif phrase in running_text(lines, body_start):
+        detail = 'broken over two lines'
+    else:
+        detail = 'missing'
+    say(reading, None, 'key phrase', '"%s" %s' % (phrase, detail))
 
 
 def check_break(reading, line_no, content, following, say):

@@ -57,6 +57,11 @@ def make_prose():
             words[last] = re.sub(r'(?=[.,]?$)', '"', words[last], count=1)
         if k == 9:
             words[5] = 'кто-то'
+        if k in lr.KEY_PHRASES:
+            span = 1   # replace about as many letters as the phrase brings
+            while len(' '.join(words[2:2 + span])) < len(lr.KEY_PHRASES[k]):
+                span += 1
+            words[2:2 + span] = lr.KEY_PHRASES[k].split(' ')
         paras[k] = ' '.join(words)
     return paras
 
@@ -152,6 +157,47 @@ def break_word(lines):
     raise AssertionError('no word to break')
 
 
+def phrase_line(lines, k):
+    return next(i for i, l in enumerate(lines) if lr.KEY_PHRASES[k] in l)
+
+
+def phrase_over_lines(k):
+    """Moves the key phrase's last word down to the next line."""
+    def apply(lines):
+        i = phrase_line(lines, k)
+        phrase = lr.KEY_PHRASES[k]
+        cut = lines[i].index(phrase) + phrase.rindex(' ')
+        head, tail = lines[i][:cut], lines[i][cut + 1:].rstrip(' ')
+        lines[i], lines[i + 1] = head + ' ', tail + ' ' + lines[i + 1]
+        return lines
+    return apply
+
+
+def phrase_hyphenated(k):
+    """Breaks the key phrase's last word at a legal point, the rest on the next line."""
+    def apply(lines):
+        i = phrase_line(lines, k)
+        phrase = lr.KEY_PHRASES[k]
+        last = phrase.rsplit(' ', 1)[1]
+        cut = lines[i].index(phrase) + len(phrase) - len(last) + 3
+        lines[i], rest = lines[i][:cut] + '- ', lines[i][cut:].rstrip(' ')
+        if i + 1 < len(lines):
+            lines[i + 1] = rest + ' ' + lines[i + 1]
+        else:
+            lines.append(rest)
+        return lines
+    return apply
+
+
+def phrase_spaced(k):
+    def apply(lines):
+        i = phrase_line(lines, k)
+        phrase = lr.KEY_PHRASES[k]
+        lines[i] = lines[i].replace(phrase, phrase.replace(' ', '  ', 1))
+        return lines
+    return apply
+
+
 def quotes_on_one_line(lines):
     lines = [l.replace('"', '') for l in lines]
     lines[2] = '"' + lines[2][:6] + '"' + lines[2][6:]
@@ -184,7 +230,7 @@ class ReadingsFile(unittest.TestCase):
          'reading 4, line 2: characters'),
         ('digit after the prefix', edit(5, on_line(0, lambda l: l[:12] + '7' + l[13:])),
          'reading 5, line 1: characters'),
-        ('line too long', edit(6, on_line(1, lambda l: l.rstrip(' ') + ' вода вода')),
+        ('line too long', edit(6, on_line(1, lambda l: l.rstrip(' ') + ' вода вода вода')),
          'reading 6, line 2: line length'),
         ('six trailing spaces', edit(6, on_line(2, lambda l: l.rstrip(' ') + ' ' * 6)),
          'reading 6, line 3: trailing spaces'),
@@ -228,6 +274,15 @@ class ReadingsFile(unittest.TestCase):
          'file: reading separator'),
         ('no LF at the end', BASE[:-1], 'file: file end'),
         ('CR line ends', BASE.replace('\n', '\r\n'), 'file: line ends'),
+        ('key phrase over two lines', edit(47, phrase_over_lines(47)),
+         'reading 47: key phrase: "одна из четырех наихудших" broken over two lines'),
+        ('key phrase with a word break', edit(29, phrase_hyphenated(29)),
+         'reading 29: key phrase: "четырех наихудших комбинаций" broken over two lines'),
+        ('doubled space inside a key phrase', edit(39, phrase_spaced(39)),
+         'reading 39: key phrase: "одна из самых худших гексаграмм" spaced out'),
+        ('key phrase reworded',
+         edit(3, lambda ls: [l.replace('злосчастных', 'несчастных') for l in ls]),
+         'reading 3: key phrase: "из самых злосчастных" missing'),
         ('no trailing spaces anywhere',
          join([[l.rstrip(' ') for l in b[:-1]] + b[-1:] for b in blocks(BASE)]),
          'file: trailing spaces'),
@@ -319,18 +374,118 @@ class LayoutConstraints(unittest.TestCase):
                     self.assertTrue(ok(self.lines(option)), self.lines(option))
 
 
+class KeyPhrases(unittest.TestCase):
+    """The four key phrases come out whole, wherever the prose puts them."""
+
+    @staticmethod
+    def rendered(option):
+        spacing = lr.place_quirks(option, 2 * lr.LINES[option.reading])
+        return lr.render(option, spacing, [0] * (len(option.spans) - 1))
+
+    def test_phrase_stays_on_one_line_with_single_spaces(self):
+        r = random.Random(5)
+        filler = [w for w in WORDS if len(w) > 2]
+        for k, phrase in sorted(lr.KEY_PHRASES.items()):
+            # 45 and 20 share the line counts of 47/39/3 and 29 but have no key phrase
+            twin = 20 if lr.LINES[k] == 10 else 45
+            broken_in_twin = 0
+            for lead in range(150, 330, 9):
+                words = []
+                while len(' '.join(words)) < lead:
+                    words.append(r.choice(filler))
+                tail = []
+                while len(' '.join(words + [phrase] + tail)) < 69 * lr.LINES[k] - 44:
+                    tail.append(r.choice(filler))
+                para = ' '.join(words + [phrase] + tail).capitalize() + '.'
+                with self.subTest(reading=k, lead=lead):
+                    options = lr.lay_out(k, para)
+                    self.assertTrue(options)
+                    for option in options.values():
+                        lines = self.rendered(option)
+                        self.assertTrue(any(phrase in line for line in lines), lines)
+                for option in lr.lay_out(twin, para).values():
+                    lines = self.rendered(option)
+                    broken_in_twin += not any(phrase in line for line in lines)
+            # the paragraphs do tempt a layout that knows no key phrase
+            self.assertGreater(broken_in_twin, 0, k)
+
+
+    def test_a_phrase_no_layout_can_keep_is_named(self):
+        # the phrase lies across every place where the first line may end
+        para = ('Вода ушла из водоема вниз, и он совсем пересох. Это одна из четырех '
+                'наихудших комбинаций. ' + 'Силы истощены, обстоятельства угнетают. ' * 10)
+        para = para.strip()
+        self.assertEqual(lr.lay_out(47, para), {})
+        self.assertIn('every layout would break its key phrase', lr._misfit(47, para))
+
+
+class BreakPreferences(unittest.TestCase):
+    """Where a choice is free, the layout picks the neater line end."""
+
+    @staticmethod
+    def line_ends(option):
+        """(last word of the line, the whole word if it is broken there, else None)."""
+        para = option.para
+        out = []
+        for _, end, hyphen in option.spans[:-1]:
+            start = para.rfind(' ', 0, end) + 1
+            stop = para.find(' ', end) if hyphen else end
+            word = para[start:stop if stop >= 0 else len(para)].strip('.,')
+            out.append((para[start:end], word if hyphen else None))
+        return out
+
+    def bad_ends(self, para, bad):
+        options = lr.lay_out(46, para)
+        self.assertTrue(options)
+        return [end for breaks, option in options.items() if 2 <= breaks <= 5
+                for end in self.line_ends(option) if bad(*end)]
+
+    def test_neater_ends_win(self):
+        r = random.Random(11)
+        long_words = [w for w in WORDS if len(w) >= 7]
+        compounds = ['великодушие', 'благополучие', 'своекорыстие', 'самодовольство']
+        cases = [
+            # what, the weight that keeps it away, words to mix in, a line end to avoid
+            ('no four-letter word broken', 'FOUR_LETTER_COST',
+             ['себя', 'сила', 'небо', 'дело', 'были', 'ваши'],
+             lambda part, broken: broken is not None and len(broken) == 4),
+            ('no line ends on a one-letter preposition', 'PREPOSITION_END_COST',
+             ['в', 'к', 'с', 'у', 'о'],
+             lambda part, broken: broken is None and part in ('в', 'к', 'с', 'у', 'о')),
+            ('a compound breaks at its seam', 'OFF_SEAM_COST', compounds,
+             lambda part, broken: broken in compounds and len(part) != lr.compound_seam(broken)),
+        ]
+        for what, weight, mixed, bad in cases:
+            with self.subTest(what):
+                words = []
+                while len(' '.join(words)) < 560:
+                    words += [r.choice(long_words), r.choice(mixed)]
+                para = ' '.join(words).capitalize() + '.'
+                self.assertEqual(self.bad_ends(para, bad), [])
+                # without the weight the same paragraph does get such ends
+                saved = getattr(lr, weight)
+                setattr(lr, weight, 0)
+                try:
+                    self.assertNotEqual(self.bad_ends(para, bad), [])
+                finally:
+                    setattr(lr, weight, saved)
+
+
 class ProseInput(unittest.TestCase):
     def test_bad_paragraphs_are_named(self):
         cases = [
-            (3, 'Еще одно слово.', None),
-            (3, 'Её слово.', 'characters not allowed'),
-            (3, 'Слово  слово.', 'double space'),
-            (3, 'Слово , слово.', 'space before a punctuation mark'),
-            (3, 'Слово слово', 'does not end with "."'),
+            (6, 'Еще одно слово.', None),
+            (6, 'Её слово.', 'characters not allowed'),
+            (6, 'Слово  слово.', 'double space'),
+            (6, 'Слово , слово.', 'space before a punctuation mark'),
+            (6, 'Слово слово', 'does not end with "."'),
             (14, 'Слово слово.', 'does not end with "!"'),
             (26, 'Слово слово.', 'has 0 double quotes'),
-            (3, 'Слово "слово".', 'has 2 double quotes'),
-            (3, 'Слово 12 слов.', 'characters not allowed'),
+            (6, 'Слово "слово".', 'has 2 double quotes'),
+            (6, 'Слово 12 слов.', 'characters not allowed'),
+            (3, 'Это одна из самых злосчастных комбинаций.', None),
+            (3, 'Это одна из самых несчастных комбинаций.', 'lacks its key phrase'),
+            (47, 'Одна из четырех наи худших.', 'lacks its key phrase'),
         ]
         for k, para, expected in cases:
             with self.subTest(para):
