@@ -28,6 +28,8 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
+  // No touch panning here; the grab would put every event of a press through the gesture filter.
+  scroll_->viewport()->ungrabGesture(Qt::PanGesture);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);
