@@ -72,7 +72,8 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Label2->move(132, 168);
   Label3 = new TLabel(client_, QString(), bold, Qt::blue);
   Label3->move(228, 168);
-  Label4 = new TLabel(client_, QStringLiteral("Label4"), WindowFont(), text);
+  // The instructions at once: the design-time caption would be laid out and never seen.
+  Label4 = new TLabel(client_, FromAnsi(veliron::InstructionsText()), WindowFont(), text);
   Label4->move(8, 16);
 
   Button1 = new TButton(client_, QStringLiteral("Начать"));
