@@ -63,23 +63,31 @@ int LineFlag(std::string s) {
   return -1;
 }
 
+// The drawn lines of a chart line, left to right; the columns line up by the
+// font's widths, so they are found in order rather than at a character column.
+std::vector<std::string> ChartBars(const std::string& line) {
+  static const std::regex bar("_{7}|_{3} {1,2}_{3}");
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), bar); it != std::sregex_iterator(); ++it)
+    out.push_back(it->str());
+  return out;
+}
+
 TEST_F(HelpTextTest, TrigramChartParsesBackToTheTable) {
   int found = 0;
   for (int group : {42, 47}) {
     const std::string& top = Line(group);
-    const std::regex marker("([1-8])\\.");
-    for (auto it = std::sregex_iterator(top.begin(), top.end(), marker); it != std::sregex_iterator(); ++it) {
+    const std::regex marker("([1-8])\\._");
+    const std::vector<std::string> bars[3] = {ChartBars(Line(group)), ChartBars(Line(group + 1)), ChartBars(Line(group + 2))};
+    for (const auto& row : bars) ASSERT_EQ(row.size(), 4u) << "line group " << group;
+    std::size_t column = 0;
+    for (auto it = std::sregex_iterator(top.begin(), top.end(), marker); it != std::sregex_iterator(); ++it, ++column) {
       const int t = std::stoi((*it)[1]);
-      const auto col = static_cast<std::size_t>(it->position() + 2);
-      int flags[3];
-      for (int row = 0; row < 3; ++row) {
-        const std::string& l = Line(group + row);
-        flags[row] = LineFlag(col < l.size() ? l.substr(col, 8) : "");
-      }
+      ASSERT_LT(column, 4u);
       SCOPED_TRACE("trigram " + std::to_string(t));
       EXPECT_EQ(t, found + 1);  // 1 to 4 on the first group, 5 to 8 on the second
       // top line first: line3, line2, line1
-      EXPECT_EQ(TrigramNumber(flags[2], flags[1], flags[0]), t);
+      EXPECT_EQ(TrigramNumber(LineFlag(bars[2][column]), LineFlag(bars[1][column]), LineFlag(bars[0][column])), t);
       ++found;
     }
   }

@@ -8,14 +8,7 @@
 # BENCH_REPETITIONS; BENCH_CALLGRIND=0 skips the instruction counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-# Only the benchmark needs callgrind; the tests do not.
-if ! dpkg-query -W -f='${Status}' valgrind 2>/dev/null | grep -q 'install ok installed'; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends valgrind </dev/null
-fi
+bash tools/install-deps.sh bench
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \

@@ -47,8 +47,7 @@ NAMES = (
 GRID = (111, 158)
 SEPARATOR = "- - - - - - - !" + "- - - - - - -!" * 7 + "- - - - - - -"
 SEPARATORS = (111, 113, 118, 123, 128, 133, 138, 143, 148, 153, 158)
-BANGS = [i for i, c in enumerate(SEPARATOR) if c == "!"]
-CELL = 13
+BANGS = SEPARATOR.count("!")
 HEADER, HEADER_DRAWING, LOWER_LABEL, FIRST_ROW = 112, 114, 117, 119
 # row = lower trigram, column = upper trigram
 # Twin: core/numbering.h kHexagramTable holds the same King Wen table; change both.
@@ -104,11 +103,18 @@ def grid_line_kind(content):
     return None
 
 
-def split_cell(cell):
-    """Returns the cell's content and whether it sits in the middle."""
+def split_cell(cell, last=False):
+    """Returns the cell's content and whether it sits in the middle.
+
+    The spaces on either side of a centred content take the same room in any
+    font, so their counts differ by one at most. The last cell has no closing
+    mark: only the font tells where it ends, so it needs just a space in front.
+    """
     content = cell.strip(" ")
     left = len(cell) - len(cell.lstrip(" "))
     right = len(cell) - left - len(content)
+    if last:
+        return content, not content or (left > 0 and right == 0)
     return content, not content or abs(left - right) <= 1
 
 
@@ -179,28 +185,27 @@ class Checker:
             self.error(last, "must end with a colon")
 
     def check_chart_group(self, first, numbers):
+        # The columns are lined up by the font's widths, not by counting
+        # characters: the drawings are found in their order along the line.
         top = self.line(first)
-        marks = [(m.start(), int(m.group(1))) for m in re.finditer(r"(\d)\.", top)]
-        found = tuple(number for _, number in marks)
+        found = tuple(int(m.group(1)) for m in re.finditer(r"(\d)\.", top))
         if found != numbers:
             self.error(first, f"trigram markers {found}, expected {numbers}")
             return
         for row in range(3):
             n = first + row
-            text = self.line(n)
-            rest = list(text)
-            for pos, trigram in marks:
-                column = pos + 2
+            pieces = re.split(" {3,}", self.line(n).strip(" "))
+            if len(pieces) != len(numbers):
+                self.error(n, f"{len(pieces)} drawings or marks, expected "
+                              f"{len(numbers)}: {pieces!r}")
+                continue
+            for piece, trigram in zip(pieces, numbers):
                 want = chart_drawing(trigram, row)
-                if text[column:column + len(want)] != want:
-                    self.error(n, f"trigram {trigram}: expected {want!r} "
-                                  f"at column {column + 1}")
-                blank_from = pos if row == 0 else column
-                for i in range(blank_from, min(column + len(want), len(rest))):
-                    rest[i] = " "
-            stray = "".join(rest).strip()
-            if stray:
-                self.error(n, f"stray characters {stray!r} beside the drawings")
+                if row == 0:
+                    want = f"{trigram}.{want}"
+                if piece != want:
+                    self.error(n, f"trigram {trigram}: {piece!r}, "
+                                  f"expected {want!r}")
 
     def check_names(self):
         for i, (name, meaning, quality, image) in enumerate(NAMES, 1):
@@ -214,20 +219,16 @@ class Checker:
                               f"{quality}, {image}")
 
     def cells(self, n):
+        # Where the "!"s fall depends on the font; how many there are does not.
         text = self.line(n)
-        bangs = [i for i, c in enumerate(text) if c == "!"]
-        if bangs != BANGS:
-            self.error(n, f'"!" at columns {[b + 1 for b in bangs]}, '
-                          f"expected {[b + 1 for b in BANGS]}")
+        if text.count("!") != BANGS:
+            self.error(n, f'{text.count("!")} "!", expected {BANGS}')
             return None
         parts = text.split("!")
-        if len(parts[-1]) > CELL:
-            self.error(n, "last cell is wider than the others")
-            return None
-        return parts[0], [p.ljust(CELL) for p in parts[1:]]
+        return parts[0], parts[1:]
 
     def expect_centred(self, n, column, cell, want):
-        content, centred = split_cell(cell)
+        content, centred = split_cell(cell, last=column == BANGS)
         if content != want:
             self.error(n, f"column {column}: {content!r}, expected {want!r}")
         elif not centred:
@@ -255,7 +256,7 @@ class Checker:
             if label.strip():
                 self.error(n, "first cell must be empty")
             for c, cell in enumerate(columns, 1):
-                content, centred = split_cell(cell)
+                content, centred = split_cell(cell, last=c == BANGS)
                 if grid_line_kind(content) != TRIGRAMS[c][row]:
                     self.error(n, f"column {c}: wrong line of trigram {c}")
                 elif not centred:

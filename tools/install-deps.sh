@@ -1,18 +1,46 @@
 #!/usr/bin/env bash
-# Installs every package the build, the tests and the tools need, from Debian only.
+# Installs, from Debian only, the packages one kind of command needs:
+#
+#   install-deps.sh [ROLE]           ROLE: run (build and start the program), package,
+#   install-deps.sh --print [ROLE]   bench, test, all (the default: test and the asset tools)
+#
 # Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox xdotool x11-utils imagemagick
-  fonts-paratype fonts-dejavu-core fontconfig
-  python3 python3-pyphen hyphen-ru python3-pil
-  locales-all
-  desktop-file-utils appstream dpkg-dev file
+run=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
+  fonts-paratype fonts-dejavu-core fontconfig qt6-translations-l10n
 )
+# cpack's dependency list comes from dpkg-shlibdeps, which asks file(1) what is a binary.
+package=(dpkg-dev file)
+# callgrind counts the benchmark's instructions; the tests do not need it.
+bench=(libbenchmark-dev valgrind)
+test_only=(
+  libgtest-dev libgmock-dev
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+  python3 python3-pyphen hyphen-ru
+  locales-all
+  desktop-file-utils appstream lintian man-db
+  # the accessibility bus, its registry and a client that listens on it
+  dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+)
+tools=(python3 python3-pil)
+
+print=0
+if [ "${1:-}" = --print ]; then print=1; shift; fi
+case "${1:-all}" in
+  run) packages=("${run[@]}") ;;
+  package) packages=("${run[@]}" "${package[@]}") ;;
+  bench) packages=("${run[@]}" "${bench[@]}") ;;
+  test) packages=("${run[@]}" "${package[@]}" "${test_only[@]}") ;;
+  all) packages=("${run[@]}" "${package[@]}" "${test_only[@]}" "${bench[@]}" "${tools[@]}") ;;
+  *) echo "install-deps: unknown role '$1' (run, package, bench, test, all)" >&2; exit 2 ;;
+esac
+if [ "$print" -eq 1 ]; then
+  printf '%s\n' "${packages[@]}" | sort -u
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

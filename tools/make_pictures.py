@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Draws the coin faces and the hexagram line bars shown in the main window.
 
-Usage: /usr/bin/python3 tools/make_pictures.py [OUTPUT_DIR]   (default: assets/)
+Usage: /usr/bin/python3 tools/make_pictures.py [OUTPUT_DIR]
 
-Also draws the application icon, the eagle face on a transparent ground, into
-OUTPUT_DIR/icons/.
+Also draws the application icon, the eagle face on a transparent ground. By
+default the pictures go to assets/ and the icons to data/icons/; with
+OUTPUT_DIR, everything goes there, the icons into OUTPUT_DIR/icons/.
 """
 
 import math
@@ -381,7 +382,7 @@ def icons():
     """The heads face on a transparent ground, for the desktop's icon theme."""
     face = shade(eagle_relief()).convert("RGBA")
     face.putalpha(coin_mask())
-    return {f"icons/veliron-{n}.png": reduce(face, (n, n)) for n in ICON_SIZES}
+    return {f"veliron-{n}.png": reduce(face, (n, n)) for n in ICON_SIZES}
 
 
 def pictures():
@@ -400,7 +401,13 @@ def font_name(path):
 
 
 def main(argv):
-    out_dir = Path(argv[1]) if len(argv) > 1 else Path(__file__).resolve().parent.parent / "assets"
+    if len(argv) > 1:
+        out_dir = Path(argv[1])
+        icon_dir = out_dir / "icons"
+    else:
+        root = Path(__file__).resolve().parent.parent
+        out_dir = root / "assets"
+        icon_dir = root / "data" / "icons"
     print(f"lettering: {font_name(LETTER_FONT)}; numeral: {font_name(NUMERAL_FONT)}")
     out_dir.mkdir(parents=True, exist_ok=True)
     for name, img in pictures().items():
@@ -408,9 +415,9 @@ def main(argv):
         # 4:4:4 keeps the thin dark lines free of colour fringes.
         img.save(path, "JPEG", quality=95, subsampling=0, optimize=False, progressive=False)
         print(f"{path}: {img.size[0]}x{img.size[1]}")
-    (out_dir / "icons").mkdir(exist_ok=True)
+    icon_dir.mkdir(parents=True, exist_ok=True)
     for name, img in icons().items():
-        path = out_dir / name
+        path = icon_dir / name
         img.save(path, "PNG", optimize=True)
         print(f"{path}: {img.size[0]}x{img.size[1]}")
     return 0

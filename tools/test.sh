@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything with the sanitizers, runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh test
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELIRON_WERROR=ON -DVELIRON_SANITIZE=ON
 cmake --build build/test -j"$(nproc)"
 ctest --test-dir build/test --output-on-failure -j"$(nproc)"

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Unit2.h"
 #include "ansi.h"
@@ -21,8 +22,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Form1 = this;
   setWindowTitle(TApplication::Title());
   setFont(WindowFont());
-  move(476, 228);
-  KeepOuterSize(this, QSize(406, 327));
+  KeepWindow(this, QPoint(476, 228), QSize(406, 327));
 
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -83,6 +83,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Button3 = new TButton(client_, QStringLiteral("Справка"));
   Button3->setGeometry(304, 224, 75, 25);
   for (auto* b : {Button1, Button2, Button3}) b->raise();
+  announcer_ = new TAnnouncer(this);
   NameControls();
   IndexControls();
   DescribeControls();  // buttons lie above pictures and labels
@@ -175,6 +176,9 @@ void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();
   Form2 = help.get();
   help->setWindowTitle(QStringLiteral("\"Велирон\""));
+  // The main window's dialog: kept above it, and treated so by the window manager.
+  help->winId();
+  if (QWindow* own = windowHandle()) help->windowHandle()->setTransientParent(own);
   help->ShowModal();
 }
 
@@ -200,12 +204,17 @@ void TForm1::Batched(Handler&& handler) {
   struct Apply {
     TForm1& form;
     ~Apply() {
+      std::array<bool, kControlCount> shown{};
       for (std::size_t i = 0; i < form.wishes_.size(); ++i) {
         if (!form.wishes_[i]) continue;
+        shown[i] = *form.wishes_[i];
         form.Control(static_cast<TViewControl>(i))->setVisible(*form.wishes_[i]);
         form.wishes_[i].reset();
       }
       form.batching_ = false;
+      // a screen reader hears what the press showed, the faces again included
+      form.announcer_->Announce(PressAnnouncement([&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
+                                                  [&](TViewControl c) { return form.Control(c); }));
     }
   };
   batching_ = true;

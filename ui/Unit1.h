@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "accessibility.h"
 #include "button.h"
 #include "divination.h"
 #include "image.h"
@@ -87,6 +88,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   std::array<QWidget*, kControlCount> controls_{};
   bool batching_ = false;
   std::array<std::optional<bool>, kControlCount> wishes_{};
+  TAnnouncer* announcer_;
 };
 
 extern TForm1* Form1;

@@ -12,19 +12,32 @@
 
 QPointer<TForm2> Form2;
 
+namespace {
+
+// The two tables are drawn with characters, which a listener cannot take in at a glance.
+QString HelpDescription() {
+  return u"справка о гадании; в ней две таблицы, нарисованные знаками: восемь триграмм с их номерами "
+         u"и таблица гексаграмм, где столбцы — верхняя триграмма, строки — нижняя, "
+         u"а на пересечении — номер гексаграммы; ниже толкования всех 64 гексаграмм"_qs;
+}
+
+}  // namespace
+
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Справка"));
   setFont(WindowFont());
   setSizeGripEnabled(false);
-  move(473, 227);
-  KeepOuterSize(this, QSize(411, 637));
+  KeepWindow(this, QPoint(473, 227), QSize(411, 637));
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setGeometry(5, 0, 398, 561);
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setReadOnly(true);
+  // Still read-only, but the arrows move a caret, so that a screen reader reads line by line.
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Memo1->setAccessibleDescription(HelpDescription());
   Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
   Memo1->setAccessibleName(u"текст справки"_qs);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -70,6 +83,7 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::Button1Click() { close(); }
 
 int TForm2::ShowModal() {
+  const QPointer<QWidget> had_focus = QApplication::focusWidget();
   std::vector<QPointer<QWidget>> disabled;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w != this && w->isVisible() && w->isEnabled()) {
@@ -80,5 +94,10 @@ int TForm2::ShowModal() {
   const int result = exec();
   for (const auto& w : disabled)
     if (w) w->setEnabled(true);
+  // Disabling took the focus from its owner; a closed dialog gives it back.
+  if (had_focus && had_focus->isVisible()) {
+    had_focus->activateWindow();
+    had_focus->setFocus(Qt::OtherFocusReason);
+  }
   return result;
 }

@@ -2,24 +2,43 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
-#include "image.h"
+#include "accessibility.h"
+#include "ansi.h"
+#include "numbering.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  // No display name: Qt would append it to every window title.
-  setApplicationName(Title());
+  // An ASCII name, so that the window's class matches the desktop entry. No
+  // display name: Qt would append it to window titles that do not end with it.
+  setApplicationName(QStringLiteral("Veliron"));
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
+  // The interface is Russian whatever the user's locale, Qt's own words too.
+  if (qt_words_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
-  QAccessible::installFactory(TImage::Accessibility);
+  QAccessible::installFactory(ProgramAccessibility);
+  InstallBusRepairs();
 }
 
-TApplication::~TApplication() { QAccessible::removeFactory(TImage::Accessibility); }
+TApplication::~TApplication() {
+  RemoveBusRepairs();
+  QAccessible::removeFactory(ProgramAccessibility);
+}
 
 void TApplication::SetIcon() {
   if (!windowIcon().isNull()) return;
@@ -53,19 +72,53 @@ void TApplication::ShowException(const QString& message) {
   box.exec();
 }
 
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
+  const auto axis = [](int at, int length, int low, int high) {
+    if (at + length > high) at = high - length;
+    return std::max(at, low);
+  };
+  return {axis(frame.x(), frame.width(), available.left(), available.right() + 1),
+          axis(frame.y(), frame.height(), available.top(), available.bottom() + 1)};
+}
+
 namespace {
 
-class OuterSizeKeeper : public QObject {
+constexpr Qt::WindowStates kBlownUp = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+class WindowKeeper : public QObject {
  public:
-  OuterSizeKeeper(QWidget* window, QSize outer) : QObject(window), window_(window), outer_(outer) {
+  WindowKeeper(QWidget* window, QPoint designed, QSize outer)
+      : QObject(window), window_(window), designed_(designed), outer_(outer) {
+    window->move(Place());
     window->resize(outer);  // until a frame is known
+    settle_.setSingleShot(true);
+    settle_.setInterval(250);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+      if (!(window_->windowState() & kBlownUp)) normal_ = window_->geometry();
+    });
     window->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && event->type() == QEvent::Show) {
-      tries_ = 0;
-      Fit();
+    if (watched != window_) return false;
+    switch (event->type()) {
+      case QEvent::Show:
+        tries_ = 0;
+        Fit();
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+        // The geometry to go back to is one that held a moment, not a step of a maximise.
+        if (!(window_->windowState() & kBlownUp)) settle_.start();
+        break;
+      case QEvent::WindowStateChange:
+        if (window_->windowState() & kBlownUp) {
+          settle_.stop();
+          QTimer::singleShot(0, this, [this] { Restore(); });
+        }
+        break;
+      default:
+        break;
     }
     return false;
   }
@@ -75,25 +128,83 @@ class OuterSizeKeeper : public QObject {
     const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
     if (frame.width() > 0 || frame.height() > 0) {
       window_->resize(outer_ - frame);
+      // A window manager may shift a new window by its frame: put the frame itself in place.
+      if (!placed_ && window_->frameGeometry().topLeft() != Place()) window_->move(Place());
+      placed_ = true;
+      settle_.start();
       return;
     }
     if (++tries_ < 20) QTimer::singleShot(50, this, [this] { Fit(); });
   }
 
+  // The frame's place: the designed one, inside the screen the window opens on.
+  QPoint Place() const {
+    const QScreen* screen = QGuiApplication::screenAt(designed_);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? PlaceOnScreen(QRect(designed_, outer_), screen->availableGeometry()) : designed_;
+  }
+
+  // Neither window may be maximised: whatever asked, it goes back to its own size and place.
+  void Restore() {
+    if (!(window_->windowState() & kBlownUp)) return;
+    window_->setWindowState(window_->windowState() & ~kBlownUp);
+    if (normal_.isValid()) window_->setGeometry(normal_);
+  }
+
   QWidget* window_;
+  QPoint designed_;
   QSize outer_;
+  QRect normal_;
+  bool placed_ = false;
+  QTimer settle_;
   int tries_ = 0;
 };
 
-}  // namespace
+// Narrow faces, the one the layout is drawn for first.
+const char* const kNarrowFaces[] = {"PT Sans Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow",
+                                    "DejaVu Sans Condensed", "Arial Narrow"};
 
-void KeepOuterSize(QWidget* window, QSize outer) { new OuterSizeKeeper(window, outer); }
+// The widest line of the instructions and the readings, the widest texts the main window shows.
+qreal WidestLine(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  qreal widest = 0;
+  const auto measure = [&](std::string_view text) {
+    for (const QString& line : FromAnsi(text).split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  };
+  measure(veliron::InstructionsText());
+  for (std::int32_t k = 1; k <= veliron::kReadingCount; ++k) measure(veliron::readingtext(k));
+  return widest;
+}
 
-QFont WindowFont() {
+QFont ChooseWindowFont() {
   QFont font;
-  // Narrow enough that the longest reading line fits the window.
-  font.setFamilies({QStringLiteral("PT Sans Narrow"), QStringLiteral("PT Sans"), QStringLiteral("sans-serif")});
   font.setPixelSize(11);
   font.setStyleHint(QFont::SansSerif);
+  const QString preferred = QString::fromUtf8(kNarrowFaces[0]);
+  font.setFamily(preferred);
+  if (QFontInfo(font).family() == preferred) {
+    // Every character of the program's texts is in this face: no fallback to look up.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+  }
+  const QStringList families = QFontDatabase::families();
+  font.setFamily(QString());
+  for (const char* face : kNarrowFaces) {
+    if (!families.contains(QString::fromUtf8(face))) continue;
+    font.setFamily(QString::fromUtf8(face));
+    break;
+  }
+  // Another face: the texts must still fit between x 8 and the window's right edge.
+  constexpr qreal kRoom = 389;
+  while (font.pixelSize() > 6 && WidestLine(font) > kRoom) font.setPixelSize(font.pixelSize() - 1);
+  return font;
+}
+
+}  // namespace
+
+void KeepWindow(QWidget* window, QPoint designed, QSize outer) { new WindowKeeper(window, designed, outer); }
+
+QFont WindowFont() {
+  static const QFont font = ChooseWindowFont();
   return font;
 }

@@ -3,7 +3,10 @@
 // is shown in the standard error box; the program goes on.
 
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 
@@ -34,11 +37,23 @@ class TApplication : public QApplication {
   static QString Title();
   // Decoding the icon would hold up the first frame, so the main window asks for it after.
   static void SetIcon();
+
+ private:
+  QTranslator qt_words_;  // Qt's own texts (menus, buttons) in Russian
 };
 
-// Sizes a window so that its outer size, frame included, is `outer` once the
-// platform tells the frame (a window manager tells it only after mapping).
-void KeepOuterSize(QWidget* window, QSize outer);
+// Keeps a window as its form gives it: its outer size, frame included, is `outer`
+// once the platform tells the frame (a window manager tells it only after
+// mapping); it stands at `designed` where that fits the screen; and a maximise
+// request, from wherever, is undone.
+void KeepWindow(QWidget* window, QPoint designed, QSize outer);
 
-// The window font: 8 points at 96 pixels an inch, a free sans-serif with good Cyrillic.
+// Where a window's frame goes: its designed place, moved by the least amount that
+// brings it inside the available area; a frame larger than the area keeps its top
+// left corner inside.
+QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
+
+// The window font: 8 points at 96 pixels an inch, a narrow free sans-serif with
+// good Cyrillic. Without the face the layout is drawn for, another narrow one,
+// made smaller where the widest text would not fit the window.
 QFont WindowFont();

@@ -1,6 +1,10 @@
 #include "label.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
 
 TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, const QColor& color) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
@@ -15,25 +19,54 @@ TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, const
 }
 
 void TLabel::SetCaption(const QString& caption) {
-  setText(caption);
-  resize(TextSize(caption));
+  shown_ = caption.isEmpty() ? Laid{} : Layout(caption);
+  setText(caption);  // what assistive technology reads
+  resize(shown_.size);
+  update();
+}
+
+QSize TLabel::TextSize(const QString& caption) { return caption.isEmpty() ? QSize() : Layout(caption).size; }
+
+QSize TLabel::sizeHint() const { return shown_.size; }
+
+// Each line's baseline sits its font's descent above the bottom of its 13 px row,
+// so descenders stay inside the label.
+const TLabel::Laid& TLabel::Layout(const QString& caption) {
+  if (const auto it = laid_.constFind(caption); it != laid_.constEnd()) return *it;
+  if (laid_.size() > 128) laid_.clear();  // the captions come from a small fixed set; bounded all the same
+  QString text = caption;
+  text.replace(u'\n', QChar::LineSeparator);
+  auto layout = std::make_shared<QTextLayout>(text, font());
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout->setTextOption(option);
+  const int descent = QFontMetrics(font()).descent();
+  qreal width = 0;
+  int lines = 0;
+  layout->beginLayout();
+  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine(), ++lines) {
+    line.setLineWidth(1e6);  // no wrapping: only the text's own breaks end a line
+    const qreal baseline = lines * kLinePitch + (kLinePitch - descent);
+    line.setPosition(QPointF(0, baseline - line.ascent()));
+    width = std::max(width, line.naturalTextWidth());
+  }
+  layout->endLayout();
+  return *laid_.insert(caption, {layout, QSize(static_cast<int>(std::ceil(width)), lines * kLinePitch)});
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+  if (!shown_.layout) return;
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  shown_.layout->draw(&painter, QPointF(0, 0));
 }
 
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
-    sizes_.clear();
-    resize(TextSize(text()));
+    laid_.clear();
+    const QString caption = text();
+    shown_ = caption.isEmpty() ? Laid{} : Layout(caption);
+    resize(shown_.size);
   }
-}
-
-// The size a label takes for its text, measured once per text: the label's own
-// sizing measures three times, and its captions come from a small fixed set.
-QSize TLabel::TextSize(const QString& caption) {
-  if (caption.isEmpty()) return {};  // nothing to draw: no need to load the font yet
-  if (const auto it = sizes_.constFind(caption); it != sizes_.constEnd()) return *it;
-  const QSize size =
-      fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, caption).size();
-  sizes_.insert(caption, size);
-  return size;
 }

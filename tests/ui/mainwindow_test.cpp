@@ -6,9 +6,19 @@
 #include <QTest>
 
 #include <map>
+#include <iostream>
 #include <set>
+#include <string>
+#include <vector>
+
+#include <QFontInfo>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <memory>
 
 #include "Unit1.h"
+#include "Unit2.h"
 #include "ansi.h"
 #include "application.h"
 #include "fakes.h"
@@ -247,18 +257,61 @@ TEST_F(MainWindowTest, ExitButtonEndsTheLoop) {
   EXPECT_FALSE(form.isVisible());
 }
 
-// Every line of every reading fits inside the window, above the coins.
-TEST(Labels, AllSixtyFourReadingsFitTheWindow) {
+// The lowest row holding ink in a label's rendering, or -1.
+int LowestInk(TLabel* label) {
+  const QImage shot = label->grab().toImage();
+  const QRgb background = label->palette().color(QPalette::Window).rgb();
+  for (int y = shot.height() - 1; y >= 0; --y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixel(x, y) != background) return y;
+  return -1;
+}
+
+// Every reading and the instructions: 13 px a line, no line cut off at the bottom
+// (a label made taller shows no ink below its own height), none above its top (no
+// glyph rises above its line's row), and all of it inside the window above the coins.
+TEST(Labels, EveryTextAtThirteenPixelsALineUnclipped) {
   FakePlatform platform;
   TForm1 form(platform);
-  for (int k = 1; k <= 64; ++k) {
-    form.Label7->SetCaption(FromAnsi(readingtext(k)));
-    const QRect r = form.Label7->geometry();
-    EXPECT_LT(r.right(), 398) << "reading " << k << " is " << r.width() << " px wide";
-    EXPECT_LE(r.bottom(), 188) << "reading " << k;
-    EXPECT_EQ(r.size(), form.Label7->sizeHint()) << "reading " << k << ": sized as the toolkit would";
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  struct Text {
+    TLabel* label;
+    QString caption;
+    std::string name;
+    int ink_limit;  // window row the ink must stay above
+  };
+  std::vector<Text> texts = {{form.Label4, FromAnsi(InstructionsText()), "instructions", 188}};
+  for (int k = 1; k <= kReadingCount; ++k)
+    texts.push_back({form.Label7, FromAnsi(readingtext(k)), "reading " + std::to_string(k), 188});
+  const QFontMetrics metrics(form.Label7->font());
+  const int baseline = TLabel::kLinePitch - metrics.descent();
+  int lowest_instructions = 0, lowest_reading = 0;
+  for (auto& t : texts) {
+    SCOPED_TRACE(t.name);
+    const int lines = static_cast<int>(t.caption.count(u'\n')) + 1;
+    if (lines == 11) t.ink_limit = 160;
+    t.label->SetCaption(t.caption);
+    t.label->show();
+    const QSize natural = t.label->size();
+    EXPECT_EQ(natural.height(), 13 * lines);
+    EXPECT_LT(t.label->geometry().right(), 398) << natural.width() << " px wide";
+    t.label->resize(natural + QSize(0, 20));
+    const int lowest = LowestInk(t.label);
+    t.label->resize(natural);
+    ASSERT_GE(lowest, 0);
+    EXPECT_LT(lowest, natural.height()) << "ink below the label's own height would be cut off";
+    EXPECT_EQ(LowestInk(t.label), lowest);
+    EXPECT_LT(t.label->y() + lowest, t.ink_limit);
+    for (QChar c : t.caption) {
+      if (c.isSpace()) continue;
+      EXPECT_LE(-metrics.tightBoundingRect(QString(c)).top(), baseline) << QString(c).toStdString();
+    }
+    int& lowest_of_kind = t.label == form.Label4 ? lowest_instructions : lowest_reading;
+    lowest_of_kind = std::max(lowest_of_kind, t.label->y() + lowest);
   }
-  EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
+  std::cout << "lowest ink in the window: instructions row " << lowest_instructions << ", readings row "
+            << lowest_reading << "\n";
 }
 
 // An error in a handler: the standard box, then the program goes on.
@@ -322,6 +375,69 @@ TEST(Labels, FollowAFontChange) {
   form.Label4->setFont(big);
   EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
   EXPECT_GT(form.Label4->width(), 350);
+}
+
+}  // namespace
+}  // namespace veliron
+
+namespace veliron {
+namespace {
+
+// The face the layout is drawn for, or, where the machine lacks it, another that
+// still fits every text into the window. The fallback case runs under a
+// fontconfig that knows only DejaVu Sans.
+TEST(WindowFont, EveryTextFitsTheWindow) {
+  const bool fallback = qEnvironmentVariableIsSet("VELIRON_EXPECT_FALLBACK_FACE");
+  const QFont font = WindowFont();
+  const QFontInfo face(font);
+  std::cout << "window face: " << face.family().toStdString() << ", " << face.pixelSize() << " px\n";
+  if (fallback) {
+    EXPECT_NE(face.family(), "PT Sans Narrow");
+  } else {
+    EXPECT_EQ(face.family(), "PT Sans Narrow");
+    EXPECT_EQ(face.pixelSize(), 11);
+  }
+  FakePlatform platform;
+  TForm1 form(platform);
+  for (int k = 1; k <= kReadingCount; ++k) {
+    form.Label7->SetCaption(FromAnsi(readingtext(k)));
+    EXPECT_LT(form.Label7->geometry().right(), 398) << "reading " << k << " is " << form.Label7->width() << " px wide";
+  }
+  EXPECT_LT(form.Label4->geometry().right(), 398) << "the instructions are " << form.Label4->width() << " px wide";
+}
+
+// Qt's own words are Russian whatever the locale: the help text's context menu.
+TEST(WindowFont, QtsOwnWordsAreRussian) {
+  TForm2 help;
+  const std::unique_ptr<QMenu> menu(help.Memo1->createStandardContextMenu());
+  ASSERT_FALSE(menu->actions().isEmpty());
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);  // less the shortcut
+  EXPECT_TRUE(texts.join(u'|').contains(u"Копировать"_qs)) << texts.join(u'|').toStdString();
+  for (const QString& text : texts) EXPECT_FALSE(text.contains(QRegularExpression(u"[A-Za-z]{3}"_qs))) << text.toStdString();
+}
+
+// A window keeps its designed place where it fits and otherwise moves by the least amount.
+TEST(WindowPlace, InsideTheAvailableArea) {
+  struct Case {
+    QRect frame, available;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {{476, 228, 406, 327}, {0, 0, 1280, 1024}, {476, 228}},   // fits: stays
+      {{473, 227, 411, 637}, {0, 0, 1366, 768}, {473, 131}},    // too low: up by 96
+      {{473, 227, 411, 637}, {0, 0, 1366, 740}, {473, 103}},    // a task bar below
+      {{473, 227, 411, 637}, {0, 30, 1366, 738}, {473, 131}},   // a task bar above
+      {{476, 228, 812, 654}, {0, 0, 1280, 720}, {468, 66}},     // scale 2 on 2560x1440
+      {{476, 228, 406, 327}, {0, 0, 800, 600}, {394, 228}},     // too far right
+      {{-50, -20, 406, 327}, {0, 0, 800, 600}, {0, 0}},         // off the top left
+      {{473, 227, 411, 637}, {0, 0, 400, 500}, {0, 0}},         // larger than the area: top left inside
+      {{900, 100, 406, 327}, {1280, 0, 1920, 1080}, {1280, 100}},  // a second screen to the right
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PlaceOnScreen(c.frame, c.available), c.expected) << c.frame.x() << "," << c.frame.y() << " in "
+                                                              << c.available.width() << "x" << c.available.height();
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// What a screen reader gets through the desktop's accessibility bus, where Qt 6.4
+// alone falls short: the main window's role, a voice for each press, and the
+// events its bridge sends incompletely or with the wrong payload.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+#include "view.h"
+
+class QAccessibleInterface;
+
+// Says a line to assistive technology without being seen: a notification of no
+// size that Tab never reaches. Its name is the line last said.
+class TAnnouncer : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TAnnouncer(QWidget* parent);
+  void Announce(const QString& text);
+};
+
+// The interfaces of the program's own classes where Qt's would give the wrong role;
+// the application installs it as an accessibility factory.
+QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object);
+
+// What a screen reader hears after a press, from what the press showed: the coins
+// left to right, the line drawn (and the hexagram's end after the sixth), then the
+// reading or the instructions. Empty when the press showed none of them.
+QString PressAnnouncement(const std::function<bool(veliron::TViewControl)>& shown,
+                          const std::function<QWidget*(veliron::TViewControl)>& control);
+
+// Mends what Qt 6.4's AT-SPI bridge sends: a name or description change carries
+// the new text, and showing or hiding a control also changes its "visible" state.
+// Installed for the application's lifetime.
+void InstallBusRepairs();
+void RemoveBusRepairs();
