@@ -1,6 +1,7 @@
 // The main button through the real window, shown on the offscreen platform:
 // one press, each step of a divination, and a whole divination of nine
-// presses. Only the presses are timed; the repaint after each is not.
+// presses. The press is the benchmark's time; the repaint after it, from the
+// press to the end of the window's next paint, is the counter repaint_us.
 
 #include <benchmark/benchmark.h>
 
@@ -52,19 +53,64 @@ struct TShownWindow {
 // What the event loop does after a press: the posted work and the repaint.
 void Repaint() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+// Counts the paint events that reach the window's widgets.
+class TPaintCount : public QObject {
+ public:
+  TPaintCount() { QCoreApplication::instance()->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+struct TPressTimes {
+  double press = 0;    // seconds in the handler
+  double repaint = 0;  // seconds from the press to the end of the paint it caused
+  bool painted = false;
+};
+
+// The repaint is the window's posted update request; delivering the posted
+// events (no timers) paints the window and returns when the paint is done.
 template <typename Press>
-double TimedPress(Press&& press) {
+TPressTimes TimedPress(Press&& press) {
+  TPaintCount paints;
   const auto start = std::chrono::steady_clock::now();
   press();
-  const auto stop = std::chrono::steady_clock::now();
+  const auto pressed = std::chrono::steady_clock::now();
+  QCoreApplication::sendPostedEvents();
+  const auto painted = std::chrono::steady_clock::now();
+  TPressTimes t{std::chrono::duration<double>(pressed - start).count(),
+                std::chrono::duration<double>(painted - start).count(), paints.count > 0};
   Repaint();
-  return std::chrono::duration<double>(stop - start).count();
+  return t;
+}
+
+struct TRepaints {
+  double micros = 0;
+  double painted = 0;
+};
+
+// The press as the iteration's time; the repaint, and the share of presses
+// that painted at all (a toss that draws the faces already shown changes
+// nothing), as counters.
+void Record(benchmark::State& state, const TPressTimes& t, TRepaints& total) {
+  state.SetIterationTime(t.press);
+  total.micros += t.repaint * 1e6;
+  total.painted += t.painted ? 1 : 0;
+}
+
+void Report(benchmark::State& state, const TRepaints& total) {
+  state.counters["repaint_us"] = benchmark::Counter(total.micros, benchmark::Counter::kAvgIterations);
+  state.counters["painted"] = benchmark::Counter(total.painted, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Press(benchmark::State& state) {
   TShownWindow w;
   if (!w.Show()) return state.SkipWithError("the window was never painted");
-  for (auto _ : state) state.SetIterationTime(TimedPress([&] { w.form.Button1Click(); }));
+  TRepaints repaint;
+  for (auto _ : state) Record(state, TimedPress([&] { w.form.Button1Click(); }), repaint);
+  Report(state, repaint);
 }
 BENCHMARK(BM_Press)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
@@ -72,7 +118,9 @@ BENCHMARK(BM_Press)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(
 void BM_PressByClick(benchmark::State& state) {
   TShownWindow w;
   if (!w.Show()) return state.SkipWithError("the window was never painted");
-  for (auto _ : state) state.SetIterationTime(TimedPress([&] { w.form.Button1->click(); }));
+  TRepaints repaint;
+  for (auto _ : state) Record(state, TimedPress([&] { w.form.Button1->click(); }), repaint);
+  Report(state, repaint);
 }
 BENCHMARK(BM_PressByClick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
@@ -82,14 +130,16 @@ void BM_PressAtStep(benchmark::State& state) {
   const auto step = static_cast<std::int32_t>(state.range(0));
   TShownWindow w;
   if (!w.Show()) return state.SkipWithError("the window was never painted");
+  TRepaints repaint;
   for (auto _ : state) {
     for (int i = 0; w.form.Button1->Tag != step; ++i) {
       if (i > 9) return state.SkipWithError("the step never came round");
       w.form.Button1Click();
       Repaint();
     }
-    state.SetIterationTime(TimedPress([&] { w.form.Button1Click(); }));
+    Record(state, TimedPress([&] { w.form.Button1Click(); }), repaint);
   }
+  Report(state, repaint);
 }
 BENCHMARK(BM_PressAtStep)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
@@ -101,7 +151,7 @@ void BM_Divination(benchmark::State& state) {
     if (!w.Show()) return state.SkipWithError("the window was never painted");
     double seconds = 0;
     for (int press = 1; press <= 9; ++press) {
-      seconds += TimedPress([&] { w.form.Button1Click(); });
+      seconds += TimedPress([&] { w.form.Button1Click(); }).press;
       if (press == 7 && (w.form.Label7->isHidden() || w.form.Label7->text().isEmpty()))
         return state.SkipWithError("the seventh press showed no reading");
     }
@@ -127,9 +177,11 @@ class TCollector : public benchmark::ConsoleReporter {
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       micros[name] = run.GetAdjustedRealTime();  // every benchmark here reports microseconds
+      if (const auto it = run.counters.find("repaint_us"); it != run.counters.end()) repaint[name] = it->second;
     }
   }
   std::map<std::string, double> micros;
+  std::map<std::string, double> repaint;
   bool failed = false;
 };
 
@@ -158,8 +210,23 @@ int main(int argc, char** argv) {
     const int step = std::stoi(slowest.substr(slowest.find('/') + 1));
     const char* what = step <= 5 ? "a toss" : step == 6 ? "the reading" : step == 7 ? "the instructions" : "a new divination";
     const double us = m.at(slowest);
-    std::cout << "ROW\tSlowest press: step " << step << ", " << what << "\t-\t" << Fixed(us, 1) << " us\t< 50 us\t"
-              << (us < 50 ? "met" : "NOT met") << "\n";
+    std::cout << "ROW\tSlowest press: step " << step << ", " << what << "\t-\t" << Fixed(us, 1) << " us\t< 20 us\t"
+              << (us < 20 ? "met" : "NOT met") << "\n";
+  }
+  // Half the repaint after the reading press measured before the labels kept their layout.
+  constexpr double kReadingRepaintTarget = 200;
+  const auto& r = collector.repaint;
+  for (const auto& [step, what] : {std::pair{6, "the reading"}, std::pair{7, "the instructions"}}) {
+    const std::string name = "BM_PressAtStep/" + std::to_string(step);
+    if (!r.count(name)) continue;
+    const double us = r.at(name);
+    if (step == 6)
+      std::cout << "ROW\tRepaint after the press at step 6, " << what << "\t-\t" << Fixed(us, 1) << " us\t<= "
+                << Fixed(kReadingRepaintTarget, 0) << " us\t" << (us <= kReadingRepaintTarget ? "met" : "NOT met")
+                << "\n";
+    else
+      std::cout << "ROW\tRepaint after the press at step " << step << ", " << what << "\t-\t" << Fixed(us, 1)
+                << " us\t-\t-\n";
   }
   if (m.count("BM_Divination"))
     std::cout << "ROW\tWhole divination, nine presses\t-\t" << Fixed(m.at("BM_Divination"), 1) << " us\t-\t-\n";

@@ -1,17 +1,23 @@
-// The toolkit's floor for start-up: a bare window with one label and one
-// button, the main window's size, ended at the same point as the real one.
+// The toolkit's floor for start-up: a bare window of the main window's size in
+// the program's font, with one label and one button and none of the program's
+// content, ended at the same point as the real one.
+//
+//   bench_startup_bare [IDLE_MS]
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "first_paint.h"
+#include "bare_font.h"
+#include "frame_end.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  const int idle_ms = IdleWindowMs(argc, argv);
+  int one = 1;
+  QApplication application(one, argv);
+  application.setFont(BareFont());
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   layout->addWidget(new QLabel(QStringLiteral("Метка")));
@@ -19,15 +25,6 @@ int main(int argc, char** argv) {
   layout->addWidget(button);
   window.resize(406, 327);
   window.show();
-
-  bool window_painted = false;
-  bool button_painted = false;
-  new TFirstPaint(&window, [&] {
-    window_painted = true;
-    QCoreApplication::exit(0);
-  });
-  new TFirstPaint(button, [&] { button_painted = true; });
-  QTimer::singleShot(10000, &application, [] { QCoreApplication::exit(5); });
-  const int status = application.exec();
-  return FrameVerdict(status, window_painted, button_painted);
+  EndAtFirstFrame(&window, button, idle_ms);
+  return application.exec();
 }

@@ -1,9 +1,11 @@
-// Starts the real program's harness and the bare baseline in turn, many times,
-// and measures each whole process: wall time from spawn to exit, and peak
-// resident memory. Kept free of Qt so that its own memory stays out of the
-// children's peak.
+// Starts the real program's harness and two bare baselines in turn, many times,
+// and measures each process: wall time from spawn to the end of its first frame
+// (the harness prints the shared monotonic clock then), its resident set at that
+// frame and its peak. Then a few longer runs that stay IDLE_MS after the frame:
+// the CPU spent there, and the peak over that whole life. Kept free of Qt so
+// that its own memory stays out of the children's.
 //
-//   bench_startup RUNS BASELINE PROGRAM
+//   bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 PROGRAM
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,33 +31,47 @@ extern char** environ;
 namespace {
 
 struct Sample {
-  double ms = 0;
-  double rss_mib = 0;
+  double frame_ms = 0;
+  double frame_rss_mib = 0;
+  double peak_rss_mib = 0;
+  double idle_cpu_ms = 0;
 };
 
 struct Subject {
   const char* name;
   std::string path;
   std::vector<Sample> samples;
+  std::vector<Sample> idle_samples;
 };
 
-double Now() {
+double NowMs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// One whole run; its error output goes to `log` so that a failure can be shown.
-bool RunOnce(const Subject& subject, const std::string& log, Sample& sample) {
+std::map<std::string, double> ReadReport(const std::string& path) {
+  std::map<std::string, double> out;
+  std::ifstream in(path);
+  std::string key;
+  double value = 0;
+  while (in >> key >> value) out[key] = value;
+  return out;
+}
+
+// One whole run; its output goes to `report`, its errors to `log`.
+bool RunOnce(const Subject& subject, int idle_ms, const std::string& report, const std::string& log,
+             Sample& sample) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::string arg0 = subject.path;
-  char* argv[] = {arg0.data(), nullptr};
+  std::string arg1 = std::to_string(idle_ms);
+  char* argv[] = {arg0.data(), arg1.data(), nullptr};
 
-  const double start = Now();
+  const double start = NowMs();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, subject.path.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -65,15 +82,20 @@ bool RunOnce(const Subject& subject, const std::string& log, Sample& sample) {
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
-  sample.ms = Now() - start;
-  sample.rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
+  sample.peak_rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
 
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const auto values = ReadReport(report);
+  const bool complete = values.count("frame_ns") && values.count("frame_rss_kib") &&
+                        (idle_ms == 0 || values.count("idle_cpu_us"));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !complete) {
     std::cerr << subject.name << " failed (status " << status << "); its errors:\n";
     std::ifstream in(log);
     std::cerr << std::string(std::istreambuf_iterator<char>(in), {}) << "\n";
     return false;
   }
+  sample.frame_ms = values.at("frame_ns") / 1e6 - start;
+  sample.frame_rss_mib = values.at("frame_rss_kib") / 1024.0;
+  if (idle_ms > 0) sample.idle_cpu_ms = values.at("idle_cpu_us") / 1e3;
   return true;
 }
 
@@ -83,61 +105,103 @@ std::vector<double> Field(const std::vector<Sample>& samples, double Sample::*fi
   return out;
 }
 
+double MedianOf(const std::vector<Sample>& samples, double Sample::*field) { return Median(Field(samples, field)); }
+
+std::string Spread(const std::vector<Sample>& samples, double Sample::*field, const char* unit) {
+  const auto v = Field(samples, field);
+  return "median " + Fixed(Median(v), 2) + unit + " (min " + Fixed(*std::min_element(v.begin(), v.end()), 2) +
+         ", max " + Fixed(*std::max_element(v.begin(), v.end()), 2) + ")";
+}
+
+std::string Verdict(bool met) { return met ? "met" : "NOT met"; }
+
+std::string Signed(double v) { return (v >= 0 ? "+" : "") + Fixed(v, 2); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: bench_startup RUNS BASELINE PROGRAM\n";
+  if (argc != 7) {
+    std::cerr << "usage: bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 PROGRAM\n";
     return 2;
   }
   const int runs = std::atoi(argv[1]);
-  if (runs < 1) return 2;
+  const int idle_runs = std::atoi(argv[2]);
+  const int idle_ms = std::atoi(argv[3]);
+  if (runs < 1 || idle_runs < 1 || idle_ms < 1) return 2;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  char log_template[] = "/tmp/bench_startup.XXXXXX";
-  const int log_fd = mkstemp(log_template);
-  if (log_fd < 0) return 2;
-  close(log_fd);
-  const std::string log = log_template;
+  char dir_template[] = "/tmp/bench_startup.XXXXXX";
+  if (!mkdtemp(dir_template)) return 2;
+  const std::string dir = dir_template;
+  const std::string log = dir + "/log";
+  const std::string report = dir + "/report";
 
-  Subject baseline{"bare window", argv[2], {}};
-  Subject program{"Велирон", argv[3], {}};
+  Subject bare{"bare window", argv[4], {}, {}};
+  Subject bare26{"bare window, 26 children", argv[5], {}, {}};
+  Subject program{"Велирон", argv[6], {}, {}};
+  Subject* subjects[3] = {&bare, &bare26, &program};
   bool ok = true;
-  // Warm the page cache and the font cache for both before measuring.
-  for (int i = 0; i < 3 && ok; ++i) {
-    Sample discard;
-    ok = RunOnce(baseline, log, discard) && RunOnce(program, log, discard);
-  }
-  // Alternate, and swap which goes first each round, so that drift hits both.
-  for (int i = 0; i < runs && ok; ++i) {
-    Subject* order[2] = {&baseline, &program};
-    if (i % 2) std::swap(order[0], order[1]);
-    for (Subject* s : order) {
+  // Warm the page cache and the font cache for all before measuring.
+  for (int i = 0; i < 3 && ok; ++i)
+    for (Subject* s : subjects) {
+      Sample discard;
+      ok = ok && RunOnce(*s, 0, report, log, discard);
+    }
+  // Alternate, and rotate which goes first each round, so that drift hits all.
+  for (int i = 0; i < runs && ok; ++i)
+    for (int k = 0; k < 3 && ok; ++k) {
+      Subject* s = subjects[(i + k) % 3];
       Sample sample;
-      ok = ok && RunOnce(*s, log, sample);
+      ok = RunOnce(*s, 0, report, log, sample);
       s->samples.push_back(sample);
     }
-  }
+  for (int i = 0; i < idle_runs && ok; ++i)
+    for (Subject* s : (i % 2 ? std::vector<Subject*>{&program, &bare} : std::vector<Subject*>{&bare, &program})) {
+      Sample sample;
+      ok = ok && RunOnce(*s, idle_ms, report, log, sample);
+      s->idle_samples.push_back(sample);
+    }
   unlink(log.c_str());
+  unlink(report.c_str());
+  rmdir(dir.c_str());
   if (!ok) return 1;
 
-  const double base_ms = Median(Field(baseline.samples, &Sample::ms));
-  const double prog_ms = Median(Field(program.samples, &Sample::ms));
-  const double base_rss = Median(Field(baseline.samples, &Sample::rss_mib));
-  const double prog_rss = Median(Field(program.samples, &Sample::rss_mib));
-  for (const Subject* s : {&baseline, &program}) {
-    const auto ms = Field(s->samples, &Sample::ms);
-    const auto rss = Field(s->samples, &Sample::rss_mib);
-    std::cout << "startup " << s->name << ": " << runs << " runs, median " << Fixed(Median(ms), 2) << " ms (min "
-              << Fixed(*std::min_element(ms.begin(), ms.end()), 2) << ", max "
-              << Fixed(*std::max_element(ms.begin(), ms.end()), 2) << "), peak RSS median " << Fixed(Median(rss), 2)
-              << " MiB (max " << Fixed(*std::max_element(rss.begin(), rss.end()), 2) << ")\n";
-  }
-  const double ratio = prog_ms / base_ms;
-  const double extra = prog_rss - base_rss;
-  std::cout << "ROW\tStart-up to first frame, median of " << runs << "\t" << Fixed(base_ms, 2) << " ms\t"
-            << Fixed(prog_ms, 2) << " ms = x" << Fixed(ratio, 3) << "\t<= x1.15\t"
-            << (ratio <= 1.15 ? "met" : "NOT met") << "\n";
-  std::cout << "ROW\tPeak resident memory, median\t" << Fixed(base_rss, 2) << " MiB\t" << Fixed(prog_rss, 2)
-            << " MiB = " << (extra >= 0 ? "+" : "") << Fixed(extra, 2) << " MiB\t<= +4 MiB\t" << (extra <= 4.0 ? "met" : "NOT met") << "\n";
+  for (const Subject* s : subjects)
+    std::cout << "startup " << s->name << ": " << runs << " runs, to the first frame "
+              << Spread(s->samples, &Sample::frame_ms, " ms") << ", resident at the frame "
+              << Spread(s->samples, &Sample::frame_rss_mib, " MiB") << ", peak "
+              << Spread(s->samples, &Sample::peak_rss_mib, " MiB") << "\n";
+  for (const Subject* s : {&bare, &program})
+    std::cout << "after the frame " << s->name << ": " << idle_runs << " runs of " << idle_ms << " ms, CPU "
+              << Spread(s->idle_samples, &Sample::idle_cpu_ms, " ms") << ", peak over the run "
+              << Spread(s->idle_samples, &Sample::peak_rss_mib, " MiB") << "\n";
+
+  const double bare_ms = MedianOf(bare.samples, &Sample::frame_ms);
+  const double bare26_ms = MedianOf(bare26.samples, &Sample::frame_ms);
+  const double prog_ms = MedianOf(program.samples, &Sample::frame_ms);
+  const double ratio = prog_ms / bare_ms;
+  std::cout << "ROW\tStart-up to first frame vs the bare window, median of " << runs << "\t" << Fixed(bare_ms, 2)
+            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(ratio, 3) << "\t<= x1.05\t"
+            << Verdict(ratio <= 1.05) << "\n";
+  std::cout << "ROW\tStart-up to first frame vs the bare window with 26 children\t" << Fixed(bare26_ms, 2) << " ms\t"
+            << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / bare26_ms, 3) << "\t-\t-\n";
+
+  const double bare_peak = MedianOf(bare.samples, &Sample::peak_rss_mib);
+  const double prog_peak = MedianOf(program.samples, &Sample::peak_rss_mib);
+  std::cout << "ROW\tPeak resident memory to the first frame, median\t" << Fixed(bare_peak, 2) << " MiB\t"
+            << Fixed(prog_peak, 2) << " MiB = " << Signed(prog_peak - bare_peak) << " MiB\t<= +1.0 MiB\t"
+            << Verdict(prog_peak - bare_peak <= 1.0) << "\n";
+  const double bare_frame = MedianOf(bare.samples, &Sample::frame_rss_mib);
+  const double prog_frame = MedianOf(program.samples, &Sample::frame_rss_mib);
+  std::cout << "ROW\tResident memory at the first frame, median\t" << Fixed(bare_frame, 2) << " MiB\t"
+            << Fixed(prog_frame, 2) << " MiB = " << Signed(prog_frame - bare_frame) << " MiB\t-\t-\n";
+  const double bare_life = MedianOf(bare.idle_samples, &Sample::peak_rss_mib);
+  const double prog_life = MedianOf(program.idle_samples, &Sample::peak_rss_mib);
+  std::cout << "ROW\tPeak resident memory up to idle, median of " << idle_runs << "\t" << Fixed(bare_life, 2)
+            << " MiB\t" << Fixed(prog_life, 2) << " MiB = " << Signed(prog_life - bare_life) << " MiB\t-\t-\n";
+  const double bare_idle = MedianOf(bare.idle_samples, &Sample::idle_cpu_ms);
+  const double prog_idle = MedianOf(program.idle_samples, &Sample::idle_cpu_ms);
+  std::cout << "ROW\tCPU from first frame to idle (" << idle_ms << " ms after it), median of " << idle_runs << "\t"
+            << Fixed(bare_idle, 2) << " ms\t" << Fixed(prog_idle, 2) << " ms\t<= 3 ms\t" << Verdict(prog_idle <= 3.0)
+            << "\n";
   return 0;
 }

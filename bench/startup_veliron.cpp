@@ -1,24 +1,16 @@
-// The real start-up, ended right after the main window's first paint event:
-// the process's whole life up to its first frame, and its exit.
-
-#include <QCoreApplication>
-#include <QTimer>
+// The real start-up, ended at the end of the main window's first frame (see
+// frame_end.h for what it reports).
+//
+//   bench_startup_veliron [IDLE_MS]
 
 #include "Unit1.h"
 #include "application.h"
-#include "first_paint.h"
+#include "frame_end.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {
-  bool window_painted = false;
-  bool button_painted = false;
-  const int status = RunProgram(argc, argv, [&](TApplication& application, TForm1& form) {
-    new TFirstPaint(&form, [&] {
-      window_painted = true;
-      QCoreApplication::exit(0);
-    });
-    new TFirstPaint(form.Button1, [&] { button_painted = true; });
-    QTimer::singleShot(10000, &application, [] { QCoreApplication::exit(5); });
-  });
-  return FrameVerdict(status, window_painted, button_painted);
+  const int idle_ms = IdleWindowMs(argc, argv);
+  int one = 1;  // the program itself takes no arguments
+  return RunProgram(one, argv,
+                    [idle_ms](TApplication&, TForm1& form) { EndAtFirstFrame(&form, form.Button1, idle_ms); });
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cp1251.h"
+
 namespace veliron {
 
 TSystemTime TSystemPlatform::GetLocalTime() {
@@ -117,11 +119,11 @@ std::vector<Conversion> Tokenize(std::string_view fmt, std::string_view ampm_fmt
 }  // namespace
 
 std::string ToCp1251(std::string_view text, std::string_view codeset) {
+  // iconv reads the locale's charset, whatever it is; Windows-1251 itself is the shared table.
   const std::string from = codeset.empty() ? std::string("UTF-8") : std::string(codeset);
   Iconv to_wide("UTF-32LE", from.c_str());
-  Iconv to_ansi("CP1251", "UTF-32LE");
   std::string wide;
-  if (!to_wide.ok() || !to_ansi.ok() || !to_wide.Convert(text, wide)) {
+  if (!to_wide.ok() || !to_wide.Convert(text, wide)) {
     // Unreadable input: keep what is plain ASCII.
     std::string out;
     for (char c : text) out += (static_cast<unsigned char>(c) < 0x80) ? c : '?';
@@ -129,9 +131,10 @@ std::string ToCp1251(std::string_view text, std::string_view codeset) {
   }
   std::string out;
   for (std::size_t i = 0; i + 4 <= wide.size(); i += 4) {
-    std::string one;
-    if (to_ansi.Convert(std::string_view(wide).substr(i, 4), one) && one.size() == 1) out += one;
-    else out += '?';
+    char32_t cp = 0;
+    for (std::size_t b = 4; b-- > 0;) cp = (cp << 8) | static_cast<unsigned char>(wide[i + b]);
+    const int byte = ToCp1251(cp);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
   }
   return out;
 }

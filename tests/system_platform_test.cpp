@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <iconv.h>
+
 #include "cointoss.h"
+#include "cp1251.h"
 #include "fakes.h"
 
 namespace veliron {
@@ -77,6 +80,50 @@ TEST(SystemPlatform, ClockAndCountersMove) {
   ASSERT_TRUE(p.QueryPerformanceCounter(a));
   ASSERT_TRUE(p.QueryPerformanceCounter(b));
   EXPECT_GT(b, a);
+}
+
+}  // namespace
+}  // namespace veliron
+
+namespace veliron {
+namespace {
+
+// The shared table against glibc's own Windows-1251, every byte both ways: a
+// wrong entry would show a wrong letter or write a wrong byte.
+TEST(Cp1251Table, EveryByteAgreesWithIconvBothWays) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP1251");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  int undefined = 0;
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    char in = static_cast<char>(b);
+    char* in_ptr = &in;
+    std::size_t in_left = 1;
+    unsigned char out[4] = {};
+    char* out_ptr = reinterpret_cast<char*>(out);
+    std::size_t out_left = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const bool defined = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1);
+    const char16_t decoded = FromCp1251(static_cast<unsigned char>(b));
+    if (!defined) {
+      ++undefined;
+      EXPECT_EQ(decoded, u'\uFFFD');
+      continue;
+    }
+    const char32_t expected = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    EXPECT_EQ(static_cast<char32_t>(decoded), expected);
+    EXPECT_EQ(ToCp1251(expected), b);
+  }
+  iconv_close(cd);
+  EXPECT_EQ(undefined, 1);  // 0x98 alone
+  EXPECT_EQ(ToCp1251(U'\uFFFD'), -1);
+  EXPECT_EQ(ToCp1251(U'中'), -1);
+}
+
+TEST(Cp1251Table, DecodesTextAndTheEncoderUsesTheSameTable) {
+  EXPECT_EQ(FromCp1251(std::string_view(testing::Ansi("Далее, №1 — ёж"))), u"Далее, №1 — ёж");
+  EXPECT_EQ(FromCp1251(std::string_view("plain\r")), u"plain\r");
+  EXPECT_EQ(ToCp1251("€№—ґЎ", "UTF-8"), "\x88\xB9\x97\xB4\xA1");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ run=(
 )
 # cpack's dependency list comes from dpkg-shlibdeps, which asks file(1) what is a binary.
 package=(dpkg-dev file)
-bench=(libbenchmark-dev)
+# callgrind counts the benchmark's instructions; the tests do not need it.
+bench=(libbenchmark-dev valgrind)
 test_only=(
   libgtest-dev libgmock-dev
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick

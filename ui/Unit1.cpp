@@ -28,6 +28,8 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
+  // No touch panning here; the grab would put every event of a press through the gesture filter.
+  scroll_->viewport()->ungrabGesture(Qt::PanGesture);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll_);
@@ -70,7 +72,8 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Label2->move(132, 168);
   Label3 = new TLabel(client_, QString(), bold, Qt::blue);
   Label3->move(228, 168);
-  Label4 = new TLabel(client_, QStringLiteral("Label4"), WindowFont(), text);
+  // The instructions at once: the design-time caption would be laid out and never seen.
+  Label4 = new TLabel(client_, FromAnsi(veliron::InstructionsText()), WindowFont(), text);
   Label4->move(8, 16);
 
   Button1 = new TButton(client_, QStringLiteral("Начать"));
@@ -96,17 +99,16 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   FormActivate();  // the creation event
 }
 
-// While the user reads the instructions, the labels learn the sizes of every
-// caption they can get, one at a time so that input is never held up; laying out
-// a reading's text is most of what its press would otherwise cost.
+// Laying out a reading is most of what its press would cost, so the labels learn
+// their sizes while the user is between presses: the coin captions after the
+// first frame (k = 0), a reading k once the sixth toss has fixed which it is.
 void TForm1::MeasureCaptions(int k) {
   if (k == 0) {
     for (TLabel* coin : {Label1, Label2, Label3})
       for (std::int32_t face : {0, 1}) coin->TextSize(FromAnsi(veliron::CoinCaption(face)));
-  } else {
+  } else if (k <= veliron::kReadingCount) {
     Label7->TextSize(FromAnsi(veliron::readingtext(k)));
   }
-  if (k < veliron::kReadingCount) QTimer::singleShot(0, this, [this, k] { MeasureCaptions(k + 1); });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -159,7 +161,16 @@ TForm1::~TForm1() {
 
 void TForm1::Button2Click() { close(); }
 void TForm1::FormActivate() { divination_.FormActivate(*this); }
-void TForm1::Button1Click() { Batched([this] { divination_.Button1Click(*this); }); }
+void TForm1::Button1Click() {
+  Batched([this] { divination_.Button1Click(*this); });
+  const auto& state = divination_.State();
+  const auto trigram = [](std::int32_t t) { return t >= 1 && t <= 8; };
+  // The next press shows the reading of these six lines.
+  if (Button1->Tag == 6 && trigram(state.lower) && trigram(state.upper)) {
+    const std::int32_t k = veliron::HexagramNumber(state.lower, state.upper);
+    QTimer::singleShot(0, this, [this, k] { MeasureCaptions(k); });
+  }
+}
 
 void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();

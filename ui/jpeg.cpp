@@ -38,6 +38,15 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 
 constexpr unsigned kMaxSide = 4096;
 
+// Decoded straight into the screen's 32-bit layout (0xffRRGGBB words), so that
+// painting a picture is a plain copy instead of a conversion every time.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kScreenOrder = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kScreenOrder = JCS_EXT_ARGB;
+#endif
+constexpr std::size_t kPixelBytes = 4;
+
 // Plain C-style frame: nothing here needs a destructor when the library jumps back.
 int DecodeInto(const unsigned char* data, unsigned long size, std::vector<unsigned char>* pixels, int* width,
                int* height) {
@@ -57,11 +66,11 @@ int DecodeInto(const unsigned char* data, unsigned long size, std::vector<unsign
   jpeg_read_header(&cinfo, TRUE);
   // A corrupt header may claim any size; refuse it before allocating for it.
   if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, kMaxSide);
-  cinfo.out_color_space = JCS_RGB;
+  cinfo.out_color_space = kScreenOrder;
   jpeg_start_decompress(&cinfo);
   *width = static_cast<int>(cinfo.output_width);
   *height = static_cast<int>(cinfo.output_height);
-  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
+  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * kPixelBytes;
   pixels->resize(stride * cinfo.output_height);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = pixels->data() + stride * cinfo.output_scanline;
@@ -81,11 +90,11 @@ QImage DecodeJpeg(const QByteArray& data) {
   const int code = DecodeInto(reinterpret_cast<const unsigned char*>(data.constData()),
                               static_cast<unsigned long>(data.size()), &pixels, &width, &height);
   if (code != 0) throw EJPEGError(code);
-  QImage image(width, height, QImage::Format_RGB888);
+  QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) throw std::bad_alloc();
+  const std::size_t stride = static_cast<std::size_t>(width) * kPixelBytes;
   for (int y = 0; y < height; ++y)
-    std::copy_n(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3,
-                static_cast<std::size_t>(width) * 3, image.scanLine(y));
+    std::copy_n(pixels.data() + static_cast<std::size_t>(y) * stride, stride, image.scanLine(y));
   return image;
 }
 

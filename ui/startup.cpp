@@ -1,7 +1,9 @@
 #include "startup.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -14,6 +16,46 @@
 #include "system_platform.h"
 
 namespace {
+
+// The help window of start-up is never shown, so it need not hold up the first
+// frame: it is built right after it, or at the first input should that come
+// sooner, so that it always precedes the help button's own window.
+class TStartupHelp : public QObject {
+ public:
+  explicit TStartupHelp(QWidget* main_window) : main_window_(main_window) { qApp->installEventFilter(this); }
+  ~TStartupHelp() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Paint:
+        if (!scheduled_ && watched->isWidgetType() &&
+            (watched == main_window_ || main_window_->isAncestorOf(static_cast<QWidget*>(watched)))) {
+          scheduled_ = true;
+          QTimer::singleShot(0, this, [this] { Build(); });
+        }
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress:
+        Build();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Build() {
+    if (window_) return;
+    qApp->removeEventFilter(this);
+    window_ = std::make_unique<TForm2>();
+    Form2 = window_.get();
+  }
+
+  QWidget* main_window_;
+  std::unique_ptr<TForm2> window_;
+  bool scheduled_ = false;
+};
 
 // Qt meets a display it cannot open with an abort and the advice to reinstall;
 // the user is better served by one plain line and a failure status.
@@ -54,8 +96,7 @@ int RunProgram(int& argc, char** argv, const std::function<void(TApplication&, T
   veliron::TSystemPlatform platform;
   auto main_window = std::make_unique<TForm1>(platform, pictures);
   // Created hidden at start-up and never shown; every help press makes its own.
-  auto startup_help = std::make_unique<TForm2>();
-  Form2 = startup_help.get();
+  const TStartupHelp startup_help(main_window.get());
   main_window->show();
   if (before_loop) before_loop(application, *main_window);
   return application.exec();

@@ -1,0 +1,17 @@
+#pragma once
+// The baselines' font: the program's window face, chosen the same way where it
+// is installed, so that loading it costs both the same. Kept in step with
+// WindowFont() by hand: the baselines link Qt alone. Call after the application.
+
+#include <QFont>
+#include <QFontInfo>
+#include <QString>
+
+inline QFont BareFont() {
+  QFont font;
+  font.setPixelSize(11);
+  font.setStyleHint(QFont::SansSerif);
+  font.setFamily(QStringLiteral("PT Sans Narrow"));
+  if (QFontInfo(font).family() == font.family()) font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
