@@ -92,6 +92,27 @@ check_unmaximisable() {
   echo "$name after a maximise request: $after (unchanged)"
 }
 
+# Refusing to maximise must not take resizing by the frame or minimising with it.
+check_resizes_and_minimises() {
+  local win=$1 name=$2 w0 h0 w1 h1
+  w0=$(xwininfo -id "$win" | sed -n 's/^ *Width: *//p')
+  h0=$(xwininfo -id "$win" | sed -n 's/^ *Height: *//p')
+  xdotool windowsize "$win" $((w0 - 60)) $((h0 - 40))
+  sleep 1
+  w1=$(xwininfo -id "$win" | sed -n 's/^ *Width: *//p')
+  h1=$(xwininfo -id "$win" | sed -n 's/^ *Height: *//p')
+  if [ "$w1" -ne $((w0 - 60)) ] || [ "$h1" -ne $((h0 - 40)) ]; then
+    fail "$name did not resize: ${w0}x${h0} -> ${w1}x${h1}"
+  fi
+  xdotool windowsize "$win" "$w0" "$h0"
+  xdotool windowminimize "$win"
+  sleep 1
+  xprop -id "$win" _NET_WM_STATE | grep -q HIDDEN || fail "$name did not minimise"
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || wmctrl -i -a "$win"
+  sleep 1
+  echo "$name resizes (${w1}x${h1}) and minimises"
+}
+
 # The whole frame inside the screen (no task bar here: the available area is the screen).
 check_on_screen() {
   local win=$1 name=$2 sw=$3 sh=$4 x y w h
@@ -124,6 +145,7 @@ LC_ALL=C grep -q '^[ -~]*$' <<<"$class" || fail "WM_CLASS is not ASCII: $class"
 
 check_on_screen "$main" "main window" 1366 768
 check_unmaximisable "$main" "main window"
+check_resizes_and_minimises "$main" "main window"
 
 open_help
 check_on_screen "$help" "help window" 1366 768

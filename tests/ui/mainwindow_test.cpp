@@ -377,11 +377,6 @@ TEST(Labels, FollowAFontChange) {
   EXPECT_GT(form.Label4->width(), 350);
 }
 
-}  // namespace
-}  // namespace veliron
-
-namespace veliron {
-namespace {
 
 // The face the layout is drawn for, or, where the machine lacks it, another that
 // still fits every text into the window. The fallback case runs under a
