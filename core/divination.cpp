@@ -129,6 +129,12 @@ void TDivination::vibor(TDivinationView& view) {
   state_.heads = state_.coin1 + state_.coin2 + state_.coin3;
 }
 
+std::int32_t TDivination::ComingReading(std::int32_t button_step) const {
+  const auto trigram = [](std::int32_t t) { return t >= 1 && t <= 8; };
+  if (button_step != 6 || !trigram(state_.lower) || !trigram(state_.upper)) return 0;
+  return HexagramNumber(state_.lower, state_.upper);
+}
+
 void TDivination::result() { state_.trigram = TrigramNumber(state_.line1, state_.line2, state_.line3); }
 
 void TDivination::lookup() { state_.hexagram = HexagramNumber(state_.lower, state_.upper); }

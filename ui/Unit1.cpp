@@ -107,7 +107,7 @@ void TForm1::MeasureCaptions(int k) {
     for (TLabel* coin : {Label1, Label2, Label3})
       for (std::int32_t face : {0, 1}) coin->TextSize(FromAnsi(veliron::CoinCaption(face)));
   } else if (k <= veliron::kReadingCount) {
-    Label7->TextSize(FromAnsi(veliron::readingtext(k)));
+    Label7->Prepare(FromAnsi(veliron::readingtext(k)));
   }
 }
 
@@ -161,16 +161,7 @@ TForm1::~TForm1() {
 
 void TForm1::Button2Click() { close(); }
 void TForm1::FormActivate() { divination_.FormActivate(*this); }
-void TForm1::Button1Click() {
-  Batched([this] { divination_.Button1Click(*this); });
-  const auto& state = divination_.State();
-  const auto trigram = [](std::int32_t t) { return t >= 1 && t <= 8; };
-  // The next press shows the reading of these six lines.
-  if (Button1->Tag == 6 && trigram(state.lower) && trigram(state.upper)) {
-    const std::int32_t k = veliron::HexagramNumber(state.lower, state.upper);
-    QTimer::singleShot(0, this, [this, k] { MeasureCaptions(k); });
-  }
-}
+void TForm1::Button1Click() { Batched([this] { divination_.Button1Click(*this); }); }
 
 void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();
@@ -215,6 +206,9 @@ void TForm1::Batched(Handler&& handler) {
       // a screen reader hears what the press showed, the faces again included
       form.announcer_->Announce(PressAnnouncement([&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
                                                   [&](TViewControl c) { return form.Control(c); }));
+      // The next press shows this reading: ready it while the user looks at the six lines.
+      if (const std::int32_t k = form.divination_.ComingReading(form.Button1->Tag))
+        QTimer::singleShot(0, &form, [&form = form, k] { form.MeasureCaptions(k); });
     }
   };
   batching_ = true;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -19,6 +20,8 @@ TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, const
 }
 
 void TLabel::SetCaption(const QString& caption) {
+  // A coin's face is often the one it had: nothing to lay out, resize or repaint.
+  if (caption == text() && (caption.isEmpty() || shown_.layout)) return;
   shown_ = caption.isEmpty() ? Laid{} : Layout(caption);
   setText(caption);  // what assistive technology reads
   resize(shown_.size);
@@ -27,19 +30,36 @@ void TLabel::SetCaption(const QString& caption) {
 
 QSize TLabel::TextSize(const QString& caption) { return caption.isEmpty() ? QSize() : Layout(caption).size; }
 
+void TLabel::Prepare(const QString& caption) {
+  if (caption.isEmpty()) return;
+  const Laid& laid = Layout(caption);
+  // The glyph cache belongs to the font, so a throwaway picture of the same kind as
+  // the window's backing store fills it for the real paint.
+  const qreal scale = devicePixelRatioF();
+  QImage scratch(laid.size * scale, QImage::Format_RGB32);
+  scratch.setDevicePixelRatio(scale);
+  scratch.fill(palette().color(QPalette::Window));
+  QPainter painter(&scratch);
+  painter.setPen(palette().color(QPalette::WindowText));
+  laid.layout->draw(&painter, QPointF(0, 0));
+}
+
 QSize TLabel::sizeHint() const { return shown_.size; }
 
 // Each line's baseline sits its font's descent above the bottom of its 13 px row,
 // so descenders stay inside the label.
 const TLabel::Laid& TLabel::Layout(const QString& caption) {
   if (const auto it = laid_.constFind(caption); it != laid_.constEnd()) return *it;
-  if (laid_.size() > 128) laid_.clear();  // the captions come from a small fixed set; bounded all the same
+  // A label needs the caption it shows and the one about to come; a reading laid
+  // out keeps its glyphs, so only a few are kept.
+  if (laid_.size() >= 8) laid_.clear();
   QString text = caption;
   text.replace(u'\n', QChar::LineSeparator);
   auto layout = std::make_shared<QTextLayout>(text, font());
   QTextOption option(Qt::AlignLeft);
   option.setWrapMode(QTextOption::NoWrap);
   layout->setTextOption(option);
+  layout->setCacheEnabled(true);  // keep the shaped glyphs: painting would shape the text again
   const int descent = QFontMetrics(font()).descent();
   qreal width = 0;
   int lines = 0;

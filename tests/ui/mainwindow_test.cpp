@@ -19,6 +19,8 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "helptext.h"
+#include "pictures.h"
 #include "ansi.h"
 #include "application.h"
 #include "fakes.h"
@@ -362,8 +364,7 @@ TEST(MainWindow, IconSetAfterTheFirstFrame) {
   QApplication::processEvents();
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
+  for (int size : {48, 64, 128}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
 }
 
 // A label sizes itself to its text again when its font changes.
@@ -399,6 +400,26 @@ TEST(WindowFont, EveryTextFitsTheWindow) {
     EXPECT_LT(form.Label7->geometry().right(), 398) << "reading " << k << " is " << form.Label7->width() << " px wide";
   }
   EXPECT_LT(form.Label4->geometry().right(), 398) << "the instructions are " << form.Label4->width() << " px wide";
+}
+
+// The face has every character the program shows, so that it can do without
+// looking up a fallback face: no text may lose a glyph silently.
+TEST(WindowFont, HasEveryCharacterOfEveryText) {
+  QString all = FromAnsi(InstructionsText());
+  for (int k = 1; k <= kReadingCount; ++k) all += FromAnsi(readingtext(k));
+  for (const std::string& line : HelpLines()) all += FromAnsi(line);
+  for (std::int32_t coin : {0, 1}) all += FromAnsi(CoinCaption(coin));
+  all += u"ВелиронНачатьДалееРезультатСначалаСправкаВыход\"0123456789"_qs;
+  QFont bold = WindowFont();
+  bold.setBold(true);
+  for (const QFont& font : {WindowFont(), bold}) {
+    const QFontMetrics metrics(font);
+    std::set<char16_t> missing;
+    for (QChar c : all)
+      if (c != u'\n' && c != u'\t' && !metrics.inFont(c)) missing.insert(c.unicode());
+    EXPECT_TRUE(missing.empty()) << missing.size() << " characters missing from " << font.family().toStdString()
+                                 << (font.bold() ? " bold" : "");
+  }
 }
 
 // Qt's own words are Russian whatever the locale: the help text's context menu.
