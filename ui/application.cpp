@@ -42,11 +42,11 @@ TApplication::~TApplication() {
 
 void TApplication::SetIcon() {
   if (!windowIcon().isNull()) return;
-  // Up to the sizes a window manager draws a window's own icon at; larger ones come
-  // from the installed theme icon that the desktop entry names. Each size here is
-  // decoded when added, so the 256 px picture would cost more than all of these.
+  // The sizes a window manager draws a window's own icon at (title bar, task list,
+  // window switcher); docks and menus take the larger theme icons that the desktop
+  // entry names. Each size here is decoded when added: 128 px would cost twice the rest.
   QIcon icon;
-  for (const char* size : {"48", "64", "128"})
+  for (const char* size : {"48", "64"})
     icon.addFile(QStringLiteral(":/pictures/icons/veliron-%1.png").arg(QLatin1String(size)));
   setWindowIcon(icon);
 }

@@ -147,7 +147,7 @@ check_on_screen "$main" "main window" 1366 768
 # The window manager gets the window's own icon sharp at the sizes it draws it.
 icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 echo "_NET_WM_ICON: $icons"
-for size in 48 64 128; do
+for size in 48 64; do
   grep -q "Icon ($size x $size)" <<<"$icons" || fail "no ${size}px icon for the window manager"
 done
 check_unmaximisable "$main" "main window"

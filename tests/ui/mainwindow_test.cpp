@@ -364,7 +364,7 @@ TEST(MainWindow, IconSetAfterTheFirstFrame) {
   QApplication::processEvents();
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
-  for (int size : {48, 64, 128}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+  for (int size : {48, 64}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
 }
 
 // A label sizes itself to its text again when its font changes.
