@@ -70,7 +70,8 @@ consteval Cp1251Text<N> Cp1251(const char (&utf8)[N]) {
       ++i;
       continue;
     }
-    if ((b & 0xE0) != 0xC0 || i + 2 >= N) throw "not a two-byte UTF-8 character";
+    if ((b & 0xE0) != 0xC0 || i + 2 >= N || (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) != 0x80)
+      throw "not a two-byte UTF-8 character";
     const unsigned cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
     const int byte = ToCp1251(static_cast<char32_t>(cp));
     if (byte < 0) throw "character without a Windows-1251 form";

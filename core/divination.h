@@ -41,9 +41,9 @@ class TDivination {
   // (lower, upper) -> hexagram.
   void lookup();
 
-  // The reading the press at this button step will show: at step 6, the hexagram
-  // of the six lines drawn; otherwise 0.
-  std::int32_t ComingReading(std::int32_t button_step) const;
+  // The reading the next press will show: after the sixth toss, that of the six
+  // lines drawn; otherwise nothing.
+  std::string_view ComingReading(TDivinationView& view) const;
 
   // The user's time format changed.
   void ReloadTimeFormat();

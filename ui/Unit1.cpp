@@ -99,23 +99,19 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   FormActivate();  // the creation event
 }
 
-// Laying out a reading is most of what its press would cost, so the labels learn
-// their sizes while the user is between presses: the coin captions after the
-// first frame (k = 0), a reading k once the sixth toss has fixed which it is.
-void TForm1::MeasureCaptions(int k) {
-  if (k == 0) {
-    for (TLabel* coin : {Label1, Label2, Label3})
-      for (std::int32_t face : {0, 1}) coin->TextSize(FromAnsi(veliron::CoinCaption(face)));
-  } else if (k <= veliron::kReadingCount) {
-    Label7->Prepare(FromAnsi(veliron::readingtext(k)));
-  }
+// The coin captions are laid out, and their bold face loaded, while the user
+// reads the instructions, so that the first press does not wait for them; a
+// reading is readied once the sixth toss has fixed which it is.
+void TForm1::MeasureCoinCaptions() {
+  for (TLabel* coin : {Label1, Label2, Label3})
+    for (std::int32_t face : {0, 1}) coin->TextSize(FromAnsi(veliron::CoinCaption(face)));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Paint) {
     client_->removeEventFilter(this);
     QTimer::singleShot(0, qApp, [] { TApplication::SetIcon(); });
-    QTimer::singleShot(0, this, [this] { MeasureCaptions(0); });
+    QTimer::singleShot(0, this, [this] { MeasureCoinCaptions(); });
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -203,12 +199,16 @@ void TForm1::Batched(Handler&& handler) {
         form.wishes_[i].reset();
       }
       form.batching_ = false;
-      // a screen reader hears what the press showed, the faces again included
-      form.announcer_->Announce(PressAnnouncement([&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
-                                                  [&](TViewControl c) { return form.Control(c); }));
-      // The next press shows this reading: ready it while the user looks at the six lines.
-      if (const std::int32_t k = form.divination_.ComingReading(form.Button1->Tag))
-        QTimer::singleShot(0, &form, [&form = form, k] { form.MeasureCaptions(k); });
+      // This runs as a press unwinds from an error too: nothing may escape it.
+      TApplication::Guard([&] {
+        // a screen reader hears what the press showed, the faces again included
+        form.announcer_->Announce(PressAnnouncement(
+            [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
+            [&](TViewControl c) { return form.Control(c); }));
+        // The next press shows this reading: ready it while the user looks at the six lines.
+        if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
+          QTimer::singleShot(0, &form, [&form = form, coming] { form.Label7->Prepare(FromAnsi(coming)); });
+      }, TApplication::Report::AfterPaint);
     }
   };
   batching_ = true;
@@ -224,8 +224,9 @@ void TForm1::SetShown(TViewControl control, bool shown) {
 void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   const QString caption = FromAnsi(text);
   if (control == TViewControl::Button1) Button1->setText(caption);
+  else if (control == TViewControl::Form1) setWindowTitle(caption);
   else if (auto* label = dynamic_cast<TLabel*>(Control(control))) label->SetCaption(caption);
-  else setWindowTitle(caption);
+  // a picture box has no caption: nothing to set
 }
 
 std::int32_t TForm1::GetTag(TViewControl control) { return control == TViewControl::Form1 ? Tag : Button1->Tag; }

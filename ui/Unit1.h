@@ -79,7 +79,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   void DescribeControls();
   template <typename Handler>
   void Batched(Handler&& handler);
-  void MeasureCaptions(int k);
+  void MeasureCoinCaptions();
 
   QScrollArea* scroll_;
   QWidget* client_;

@@ -50,7 +50,6 @@ TForm2::TForm2(QWidget* parent)
   // A memo's tab stops stand every 32 dialog units: eight average characters.
   Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
-
   Button1 = new TButton(this, QStringLiteral("Выход"));
   Button1->setGeometry(312, 568, 75, 25);
   Button1->setAutoDefault(false);

@@ -117,6 +117,11 @@ void PassOn(QAccessibleEvent* event) {
 }
 
 void Repair(QAccessibleEvent* event) {
+  // With nothing listening there is nothing to mend, and no interface worth creating.
+  if (!QAccessible::isActive()) {
+    PassOn(event);
+    return;
+  }
   switch (event->type()) {
     case QAccessible::NameChanged:
     case QAccessible::DescriptionChanged: {
@@ -153,7 +158,9 @@ void InstallBusRepairs() {
 
 void RemoveBusRepairs() {
   if (!g_installed) return;
-  QAccessible::installUpdateHandler(g_previous);
+  // A handler installed after ours stays.
+  const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(g_previous);
+  if (current != Repair) QAccessible::installUpdateHandler(current);
   g_previous = nullptr;
   g_installed = false;
 }

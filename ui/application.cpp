@@ -91,7 +91,7 @@ constexpr Qt::WindowStates kBlownUp = Qt::WindowMaximized | Qt::WindowFullScreen
 class WindowKeeper : public QObject {
  public:
   WindowKeeper(QWidget* window, QPoint designed, QSize outer)
-      : QObject(window), window_(window), designed_(designed), outer_(outer) {
+      : QObject(window), window_(window), designed_(designed), outer_(outer), normal_(Place(), outer) {
     window->move(Place());
     window->resize(outer);  // until a frame is known
     settle_.setSingleShot(true);
@@ -106,11 +106,12 @@ class WindowKeeper : public QObject {
     if (watched != window_) return false;
     switch (event->type()) {
       case QEvent::Show:
-        tries_ = 0;
-        Fit();
+        if (!placed_) Fit();
         break;
       case QEvent::Move:
       case QEvent::Resize:
+        // A window manager tells the frame as it maps the window, which moves it.
+        if (!placed_) QTimer::singleShot(0, this, [this] { Fit(); });
         // The geometry to go back to is one that held a moment, not a step of a maximise.
         if (!(window_->windowState() & kBlownUp)) settle_.start();
         break;
@@ -127,16 +128,23 @@ class WindowKeeper : public QObject {
   }
 
  private:
+  // Once the frame is known: the outer size and the frame's place, once.
   void Fit() {
+    if (placed_) return;
     const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
     if (frame.width() > 0 || frame.height() > 0) {
+      placed_ = true;
+      const QPoint inset = window_->geometry().topLeft() - window_->frameGeometry().topLeft();
+      normal_ = QRect(Place() + inset, outer_ - frame);
       window_->resize(outer_ - frame);
       // A window manager may shift a new window by its frame: put the frame itself in place.
-      if (!placed_ && window_->frameGeometry().topLeft() != Place()) window_->move(Place());
-      placed_ = true;
+      if (window_->frameGeometry().topLeft() != Place()) window_->move(Place());
       settle_.start();
       return;
     }
+    // Where windows have no frame (offscreen), there is nothing to wait for.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return;
     if (++tries_ < 20) QTimer::singleShot(50, this, [this] { Fit(); });
   }
 

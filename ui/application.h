@@ -44,8 +44,9 @@ class TApplication : public QApplication {
 
 // Keeps a window as its form gives it: its outer size, frame included, is `outer`
 // once the platform tells the frame (a window manager tells it only after
-// mapping); it stands at `designed` where that fits the screen; and a maximise
-// request, from wherever, is undone.
+// mapping; at a scale that splits the frame's pixels, within a pixel); it stands
+// at `designed` where that fits the screen; and a maximise request, from
+// wherever, is undone.
 void KeepWindow(QWidget* window, QPoint designed, QSize outer);
 
 // Where a window's frame goes: its designed place, moved by the least amount that
@@ -53,7 +54,7 @@ void KeepWindow(QWidget* window, QPoint designed, QSize outer);
 // left corner inside.
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available);
 
-// The window font: 8 points at 96 pixels an inch, a narrow free sans-serif with
+// The window font: 11 px (8 points at 96 pixels an inch), a narrow free sans-serif with
 // good Cyrillic. Without the face the layout is drawn for, another narrow one,
 // made smaller where the widest text would not fit the window.
 QFont WindowFont();

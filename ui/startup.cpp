@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "Unit1.h"
@@ -67,26 +68,44 @@ class TStartupHelp : public QObject {
   std::_Exit(1);
 }
 
-bool NeedsDisplay() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+// The platform the application will ask for: a "-platform" argument wins over
+// the environment, as it does for Qt.
+QByteArray ChosenPlatform(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if ((arg == "-platform" || arg == "--platform") && i + 1 < argc) return argv[i + 1];
+    for (const char* prefix : {"-platform=", "--platform="})
+      if (arg.startsWith(prefix)) return arg.mid(static_cast<qsizetype>(std::strlen(prefix)));
+  }
+  return qgetenv("QT_QPA_PLATFORM");
+}
+
+bool NeedsDisplay(const QByteArray& platform) {
   return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
 }
 
 QtMessageHandler previous_handler = nullptr;
+bool display_refused = false;
 
-// While the application connects: the platform's own complaints give way to ours.
+// While the application connects: once the display has refused the connection,
+// the platform's complaints about it give way to our one line. Anything else
+// passes on as it is, a plugin that is missing for other reasons included.
 void WhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  const bool about_the_display = message.contains(QLatin1String("display")) ||
-                                 message.contains(QLatin1String("platform plugin"));
-  if (type == QtFatalMsg && about_the_display) NoDisplay();
-  if (about_the_display) return;
+  if (message.contains(QLatin1String("could not connect to display")) ||
+      message.contains(QLatin1String("Failed to create wl_display")))
+    display_refused = true;
+  if (display_refused) {
+    if (type == QtFatalMsg) NoDisplay();
+    if (message.contains(QLatin1String("display")) || message.contains(QLatin1String("platform plugin"))) return;
+  }
   if (previous_handler) previous_handler(type, context, message);
 }
 
 }  // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TApplication&, TForm1&)>& before_loop) {
-  if (NeedsDisplay() && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+  if (NeedsDisplay(ChosenPlatform(argc, argv)) && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     NoDisplay();
   // The pictures are ready before any window, as the windows expect them.
   const TPictures pictures = TPictures::Builtin();

@@ -69,7 +69,7 @@ unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 LSAN_OPTIONS="suppressions=$(cd "$here/.." && pwd)/lsan.supp"
 export LSAN_OPTIONS
-"$program" </dev/null >"$out/program.log" 2>&1 &
+setsid "$program" </dev/null >"$out/program.log" 2>&1 &
 app=$!
 groups+=("$app")
 main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)

@@ -32,13 +32,15 @@ desktop() {
   Xvfb -displayfd "$fd" -screen 0 "${1}x24" -nolisten tcp -noreset >>"$out/xvfb.log" 2>&1 &
   pids+=($!)
   read -r -t 20 -u "$fd" display_number
+  exec {fd}<&-
   export DISPLAY=":$display_number"
   openbox >>"$out/openbox.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
+  fail "openbox did not start"
 }
 
 start_program() {
@@ -113,6 +115,21 @@ check_resizes_and_minimises() {
   echo "$name resizes (${w1}x${h1}) and minimises"
 }
 
+# The frame where and as large as the form says: exactly at scale 1; at a scale
+# that splits the frame's pixels, within two.
+check_frame() {
+  local win=$1 name=$2 want_x=$3 want_y=$4 want_w=$5 want_h=$6 slack=$7 x y w h
+  read -r x y w h < <(frame_of "$win")
+  local got want
+  for pair in "$x:$want_x" "$y:$want_y" "$w:$want_w" "$h:$want_h"; do
+    got=${pair%:*}
+    want=${pair#*:}
+    if [ $((got > want ? got - want : want - got)) -gt "$slack" ]; then
+      fail "$name frame ${w}x${h} at $x,$y; the form says ${want_w}x${want_h} at $want_x,$want_y"
+    fi
+  done
+}
+
 # The whole frame inside the screen (no task bar here: the available area is the screen).
 check_on_screen() {
   local win=$1 name=$2 sw=$3 sh=$4 x y w h
@@ -144,6 +161,7 @@ LC_ALL=C grep -q '^[ -~]*$' <<<"$class" || fail "WM_CLASS is not ASCII: $class"
 [ "$class" = '"veliron", "Veliron"' ] || fail "WM_CLASS is $class"
 
 check_on_screen "$main" "main window" 1366 768
+check_frame "$main" "main window" 476 228 406 327 0
 # The window manager gets the window's own icon sharp at the sizes it draws it.
 icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 echo "_NET_WM_ICON: $icons"
@@ -155,6 +173,7 @@ check_resizes_and_minimises "$main" "main window"
 
 open_help
 check_on_screen "$help" "help window" 1366 768
+check_frame "$help" "help window" 473 131 411 637 0  # up by the least amount: 227 + 637 > 768
 transient=$(xprop -id "$help" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
 [ "$((transient))" -eq "$((main))" ] || fail "help window is transient for '$transient', not the main window $main"
 check_unmaximisable "$help" "help window"
@@ -179,8 +198,10 @@ desktop 2560x1440
 scale=2
 QT_SCALE_FACTOR=2 start_program
 check_on_screen "$main" "main window at scale 2" 2560 1440
+check_frame "$main" "main window at scale 2" 952 456 812 654 2
 open_help
 check_on_screen "$help" "help window at scale 2" 2560 1440
+check_frame "$help" "help window at scale 2" 946 166 822 1274 2  # 454 + 1274 > 1440
 close_help_by_escape
 end_program
 stop_all
@@ -201,4 +222,20 @@ for display in "" ":99999"; do
   grep -q "no display could be opened (DISPLAY=${display:-not set})" "$out/nodisplay.err" ||
     fail "unexpected message: $message"
 done
+# A platform that needs no display starts without one, asked for by argument too.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" -platform offscreen </dev/null \
+  >"$out/offscreen.log" 2>&1 &
+offscreen=$!
+sleep 2
+kill -0 "$offscreen" 2>/dev/null || { cat "$out/offscreen.log" >&2; fail "-platform offscreen refused to start"; }
+kill "$offscreen"
+wait "$offscreen" 2>/dev/null || true
+echo "-platform offscreen starts without a display"
+
+# A platform plugin that does not exist is not a missing display.
+status=0
+(env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplugin DISPLAY=:0 "$program" </dev/null >/dev/null \
+  2>"$out/noplugin.err") 2>/dev/null || status=$?
+grep -q "no display could be opened" "$out/noplugin.err" && fail "a missing plugin was called a missing display"
+echo "QT_QPA_PLATFORM=nosuchplugin: status $status, Qt's own message"
 echo "desktop: ok"

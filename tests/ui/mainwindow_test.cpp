@@ -292,7 +292,7 @@ TEST(Labels, EveryTextAtThirteenPixelsALineUnclipped) {
   for (auto& t : texts) {
     SCOPED_TRACE(t.name);
     const int lines = static_cast<int>(t.caption.count(u'\n')) + 1;
-    if (lines == 11) t.ink_limit = 160;
+    if (lines == 11) t.ink_limit = 160;  // the longest readings end where the hexagram's lines stood
     t.label->SetCaption(t.caption);
     t.label->show();
     const QSize natural = t.label->size();
@@ -445,7 +445,7 @@ TEST(WindowPlace, InsideTheAvailableArea) {
       {{473, 227, 411, 637}, {0, 0, 1366, 768}, {473, 131}},    // too low: up by 96
       {{473, 227, 411, 637}, {0, 0, 1366, 740}, {473, 103}},    // a task bar below
       {{473, 227, 411, 637}, {0, 30, 1366, 738}, {473, 131}},   // a task bar above
-      {{476, 228, 812, 654}, {0, 0, 1280, 720}, {468, 66}},     // scale 2 on 2560x1440
+      {{473, 227, 411, 637}, {0, 0, 1280, 720}, {473, 83}},     // scale 2 on 2560x1440: 1280x720 to the program
       {{476, 228, 406, 327}, {0, 0, 800, 600}, {394, 228}},     // too far right
       {{-50, -20, 406, 327}, {0, 0, 800, 600}, {0, 0}},         // off the top left
       {{473, 227, 411, 637}, {0, 0, 400, 500}, {0, 0}},         // larger than the area: top left inside
