@@ -6,9 +6,11 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -18,6 +20,7 @@
 
 #include "accessibility.h"
 #include "ansi.h"
+#include "icons.h"
 #include "numbering.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -44,10 +47,11 @@ void TApplication::SetIcon() {
   if (!windowIcon().isNull()) return;
   // The sizes a window manager draws a window's own icon at (title bar, task list,
   // window switcher); docks and menus take the larger theme icons that the desktop
-  // entry names. Each size here is decoded when added: 128 px would cost twice the rest.
+  // entry names.
   QIcon icon;
-  for (const char* size : {"48", "64"})
-    icon.addFile(QStringLiteral(":/pictures/icons/veliron-%1.png").arg(QLatin1String(size)));
+  for (const TIconPixels& picture : WindowIconPixels())
+    icon.addPixmap(QPixmap::fromImage(
+        QImage(picture.pixels, picture.size, picture.size, QImage::Format_ARGB32_Premultiplied)));
   setWindowIcon(icon);
 }
 

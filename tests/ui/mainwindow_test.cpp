@@ -364,7 +364,14 @@ TEST(MainWindow, IconSetAfterTheFirstFrame) {
   QApplication::processEvents();
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
-  for (int size : {48, 64}) EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+  for (int size : {48, 64}) {
+    ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    // the built-in pixels are the desktop's own picture of that size
+    const QImage expected = QImage(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../data/icons/veliron-%1.png").arg(size))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(expected.isNull()) << size;
+    EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected) << size;
+  }
 }
 
 // A label sizes itself to its text again when its font changes.
