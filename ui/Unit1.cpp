@@ -8,7 +8,6 @@
 #include "Unit2.h"
 #include "ansi.h"
 #include "application.h"
-#include "numbering.h"
 #include "pictures.h"
 
 TForm1* Form1 = nullptr;
