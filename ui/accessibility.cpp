@@ -90,6 +90,8 @@ bool SendObjectEvent(QAccessibleInterface* iface, const QString& member, const Q
                      const QVariant& data) {
   QDBusConnection bus(QStringLiteral("a11y"));
   if (!iface || !iface->isValid() || !bus.isConnected()) return false;
+  // Registered at the first event sent, not at start-up: most runs have no reader.
+  static const QMetaType registered [[maybe_unused]] = qDBusRegisterMetaType<TBusReference>();
   const QString root = QStringLiteral("/org/a11y/atspi/accessible/root");
   const QString path = iface->role() == QAccessible::Application
                            ? root
@@ -151,7 +153,6 @@ void Repair(QAccessibleEvent* event) {
 
 void InstallBusRepairs() {
   if (g_installed) return;
-  qDBusRegisterMetaType<TBusReference>();
   g_previous = QAccessible::installUpdateHandler(Repair);
   g_installed = true;
 }

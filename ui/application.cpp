@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "accessibility.h"
@@ -29,9 +30,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Veliron"));
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
   // The interface is Russian whatever the user's locale, Qt's own words too.
-  if (qt_words_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(&qt_words_);
+  installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
   QAccessible::installFactory(ProgramAccessibility);
@@ -53,6 +52,18 @@ void TApplication::SetIcon() {
     icon.addPixmap(QPixmap::fromImage(
         QImage(picture.pixels, picture.size, picture.size, QImage::Format_ARGB32_Premultiplied)));
   setWindowIcon(icon);
+}
+
+QString TQtWords::translate(const char* context, const char* source, const char* disambiguation, int n) const {
+  // Asked as the translator is installed; Russian runs left to right, no file needed.
+  if (std::strcmp(context, "QGuiApplication") == 0 && std::strcmp(source, "QT_LAYOUT_DIRECTION") == 0)
+    return QStringLiteral("LTR");
+  std::call_once(opened_, [this] {
+    // Without the file (its package is only recommended) Qt's English stays.
+    static_cast<void>(file_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  });
+  return file_.translate(context, source, disambiguation, n);
 }
 
 QString TApplication::Title() { return QStringLiteral("Велирон"); }

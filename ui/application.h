@@ -9,6 +9,19 @@
 #include <QTranslator>
 
 #include <exception>
+#include <mutex>
+
+// Qt's own texts (menus, buttons) in Russian. The file opens at the first text
+// asked for, which comes after the first frame: a menu or a box, not start-up.
+class TQtWords : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override;
+  bool isEmpty() const override { return false; }
+
+ private:
+  mutable std::once_flag opened_;
+  mutable QTranslator file_;
+};
 
 class TApplication : public QApplication {
  public:
@@ -39,7 +52,7 @@ class TApplication : public QApplication {
   static void SetIcon();
 
  private:
-  QTranslator qt_words_;  // Qt's own texts (menus, buttons) in Russian
+  TQtWords qt_words_;
 };
 
 // Keeps a window as its form gives it: its outer size, frame included, is `outer`
