@@ -1,8 +1,11 @@
 // The floor with the program's shape: the main window's scroll area and its 26
 // children (18 empty picture panes, five empty labels, three buttons) at their
 // places, in the program's font, with none of its pictures or texts.
+// Built with BARE_WITH_INSTRUCTIONS, the first label shows the instructions as a
+// plain QLabel does: the floor for what the program's first frame shows.
 //
 //   bench_startup_bare26 [IDLE_MS]
+//   bench_startup_bare_text [IDLE_MS]
 
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +16,11 @@
 
 #include "bare_font.h"
 #include "frame_end.h"
+
+#ifdef BARE_WITH_INSTRUCTIONS
+#include "cp1251.h"
+#include "numbering.h"
+#endif
 
 int main(int argc, char** argv) {
   const int idle_ms = IdleWindowMs(argc, argv);
@@ -45,6 +53,13 @@ int main(int argc, char** argv) {
     label->setAutoFillBackground(true);
     label->move(at);
   }
+#ifdef BARE_WITH_INSTRUCTIONS
+  QString text = QString::fromStdU16String(veliron::FromCp1251(veliron::InstructionsText()));
+  text.replace(u'\r', u'\n');
+  auto* instructions = new QLabel(text, client);
+  instructions->move(8, 16);
+  instructions->adjustSize();
+#endif
   QPushButton* first = nullptr;
   const std::pair<const char*, int> buttons[] = {{"Начать", 192}, {"Выход", 256}, {"Справка", 224}};
   for (const auto& [caption, top] : buttons) {

@@ -1,11 +1,11 @@
-// Starts the real program's harness and two bare baselines in turn, many times,
+// Starts the real program's harness and three bare baselines in turn, many times,
 // and measures each process: wall time from spawn to the end of its first frame
 // (the harness prints the shared monotonic clock then), its resident set at that
 // frame and its peak. Then a few longer runs that stay IDLE_MS after the frame:
 // the CPU spent there, and the peak over that whole life. Kept free of Qt so
 // that its own memory stays out of the children's.
 //
-//   bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 PROGRAM
+//   bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 BARE_TEXT PROGRAM
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -120,8 +120,8 @@ std::string Signed(double v) { return (v >= 0 ? "+" : "") + Fixed(v, 2); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::cerr << "usage: bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 PROGRAM\n";
+  if (argc != 8) {
+    std::cerr << "usage: bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 BARE_TEXT PROGRAM\n";
     return 2;
   }
   const int runs = std::atoi(argv[1]);
@@ -137,8 +137,10 @@ int main(int argc, char** argv) {
 
   Subject bare{"bare window", argv[4], {}, {}};
   Subject bare26{"bare window, 26 children", argv[5], {}, {}};
-  Subject program{"Велирон", argv[6], {}, {}};
-  Subject* subjects[3] = {&bare, &bare26, &program};
+  Subject bare_text{"bare window, 26 children, the instructions in a plain label", argv[6], {}, {}};
+  Subject program{"Велирон", argv[7], {}, {}};
+  Subject* subjects[] = {&bare, &bare26, &bare_text, &program};
+  constexpr int kSubjects = static_cast<int>(std::size(subjects));
   bool ok = true;
   // Warm the page cache and the font cache for all before measuring.
   for (int i = 0; i < 3 && ok; ++i)
@@ -148,8 +150,8 @@ int main(int argc, char** argv) {
     }
   // Alternate, and rotate which goes first each round, so that drift hits all.
   for (int i = 0; i < runs && ok; ++i)
-    for (int k = 0; k < 3 && ok; ++k) {
-      Subject* s = subjects[(i + k) % 3];
+    for (int k = 0; k < kSubjects && ok; ++k) {
+      Subject* s = subjects[(i + k) % kSubjects];
       Sample sample;
       ok = RunOnce(*s, 0, report, log, sample);
       s->samples.push_back(sample);
@@ -184,6 +186,9 @@ int main(int argc, char** argv) {
             << Verdict(ratio <= 1.05) << "\n";
   std::cout << "ROW\tStart-up to first frame vs the bare window with 26 children\t" << Fixed(bare26_ms, 2) << " ms\t"
             << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / bare26_ms, 3) << "\t-\t-\n";
+  const double text_ms = MedianOf(bare_text.samples, &Sample::frame_ms);
+  std::cout << "ROW\tStart-up to first frame vs the same with the instructions in a plain label\t" << Fixed(text_ms, 2)
+            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / text_ms, 3) << "\t-\t-\n";
 
   const double bare_peak = MedianOf(bare.samples, &Sample::peak_rss_mib);
   const double prog_peak = MedianOf(program.samples, &Sample::peak_rss_mib);

@@ -29,7 +29,8 @@ echo "cpu: ${cpu:-unknown}, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc
 
 echo "== start-up, memory, and after the first frame"
 "$bin/bench_startup" "${BENCH_RUNS:-30}" "${BENCH_IDLE_RUNS:-10}" 1000 \
-  "$bin/bench_startup_bare" "$bin/bench_startup_bare26" "$bin/bench_startup_veliron" | tee -a "$out"
+  "$bin/bench_startup_bare" "$bin/bench_startup_bare26" "$bin/bench_startup_bare_text" "$bin/bench_startup_veliron" |
+  tee -a "$out"
 
 echo "== help window"
 "$bin/bench_help" "${BENCH_ROUNDS:-200}" | tee -a "$out"
@@ -62,10 +63,14 @@ if [ "${BENCH_CALLGRIND:-1}" != 0 ]; then
   # The whole process up to the end of the first frame, where the harnesses leave.
   bare=$(count "$bin/bench_startup_bare")
   bare26=$(count "$bin/bench_startup_bare26")
+  bare_text=$(count "$bin/bench_startup_bare_text")
   prog=$(count "$bin/bench_startup_veliron")
-  echo "start-up: bare window $bare, 26 children $bare26, Велирон $prog"
+  echo "start-up: bare window $bare, 26 children $bare26, the same with the instructions $bare_text, Велирон $prog"
   printf 'ROW\tStart-up instructions to the first frame\t%s\t%s = x%s\t-\t-\n' "$(millions "$bare")" \
     "$(millions "$prog")" "$(awk -v a="$prog" -v b="$bare" 'BEGIN { printf "%.3f", a / b }')" | tee -a "$out"
+  printf 'ROW\tStart-up instructions vs the 26 children with the instructions in a plain label\t%s\t%s = x%s\t-\t-\n' \
+    "$(millions "$bare_text")" "$(millions "$prog")" \
+    "$(awk -v a="$prog" -v b="$bare_text" 'BEGIN { printf "%.3f", a / b }')" | tee -a "$out"
   # Only the 3 s after the frame are counted (valgrind runs it some 50 times slower).
   bare_idle=$(count --collect-atstart=no "$bin/bench_startup_bare" 3000 | head -1)
   prog_idle=$(count --collect-atstart=no "$bin/bench_startup_veliron" 3000 | head -1)
@@ -87,8 +92,8 @@ echo "qt: $(sed -n 's/^qt //p' "$out"), load average at the end $(cut -d' ' -f1-
 rows=$(grep -c '^ROW' "$out" || true)
 awk -F'\t' 'BEGIN { print "| figure | baseline | value | target | met |"; print "|---|---|---|---|---|" }
   /^ROW/ { printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }' "$out"
-expected=17
-[ "${BENCH_CALLGRIND:-1}" != 0 ] || expected=12
+expected=19
+[ "${BENCH_CALLGRIND:-1}" != 0 ] || expected=13
 if [ "$rows" -ne "$expected" ]; then
   echo "bench: expected $expected rows, got $rows" >&2
   exit 1
