@@ -56,7 +56,8 @@ void TApplication::SetIcon() {
 
 QString TQtWords::translate(const char* context, const char* source, const char* disambiguation, int n) const {
   // Asked as the translator is installed; Russian runs left to right, no file needed.
-  if (std::strcmp(context, "QGuiApplication") == 0 && std::strcmp(source, "QT_LAYOUT_DIRECTION") == 0)
+  if (context && source && std::strcmp(context, "QGuiApplication") == 0 &&
+      std::strcmp(source, "QT_LAYOUT_DIRECTION") == 0)
     return QStringLiteral("LTR");
   std::call_once(opened_, [this] {
     // Without the file (its package is only recommended) Qt's English stays.
