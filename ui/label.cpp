@@ -34,11 +34,11 @@ void TLabel::Prepare(const QString& caption) {
   if (caption.isEmpty()) return;
   const Laid& laid = Layout(caption);
   // The glyph cache belongs to the font, so a throwaway picture of the same kind as
-  // the window's backing store fills it for the real paint.
+  // the window's backing store fills it for the real paint. The glyphs are rendered
+  // into the cache before they are clipped, so one pixel of picture is enough.
   const qreal scale = devicePixelRatioF();
-  QImage scratch(laid.size * scale, QImage::Format_RGB32);
+  QImage scratch(1, 1, QImage::Format_RGB32);
   scratch.setDevicePixelRatio(scale);
-  scratch.fill(palette().color(QPalette::Window));
   QPainter painter(&scratch);
   painter.setPen(palette().color(QPalette::WindowText));
   laid.layout->draw(&painter, QPointF(0, 0));
