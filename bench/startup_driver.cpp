@@ -128,7 +128,9 @@ int main(int argc, char** argv) {
   const int idle_runs = std::atoi(argv[2]);
   const int idle_ms = std::atoi(argv[3]);
   if (runs < 1 || idle_runs < 1 || idle_ms < 1) return 2;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Offscreen unless BENCH_PLATFORM names another (xcb, for a real X server).
+  const char* platform = std::getenv("BENCH_PLATFORM");
+  setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
   char dir_template[] = "/tmp/bench_startup.XXXXXX";
   if (!mkdtemp(dir_template)) return 2;
   const std::string dir = dir_template;
