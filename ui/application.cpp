@@ -16,7 +16,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 
 #include "accessibility.h"
@@ -29,7 +28,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // display name: Qt would append it to window titles that do not end with it.
   setApplicationName(QStringLiteral("Veliron"));
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
-  // The interface is Russian whatever the user's locale, Qt's own words too.
+  // The interface is Russian whatever the user's locale, Qt's own words too. Empty as
+  // yet, the translator is installed without a language change that would ask a word.
   installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
@@ -38,6 +38,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
+  removeTranslator(&qt_words_);  // while its file is still there
   RemoveBusRepairs();
   QAccessible::removeFactory(ProgramAccessibility);
 }
@@ -55,10 +56,6 @@ void TApplication::SetIcon() {
 }
 
 QString TQtWords::translate(const char* context, const char* source, const char* disambiguation, int n) const {
-  // Asked as the translator is installed; Russian runs left to right, no file needed.
-  if (context && source && std::strcmp(context, "QGuiApplication") == 0 &&
-      std::strcmp(source, "QT_LAYOUT_DIRECTION") == 0)
-    return QStringLiteral("LTR");
   std::call_once(opened_, [this] {
     // Without the file (its package is only recommended) Qt's English stays.
     static_cast<void>(file_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),

@@ -13,10 +13,11 @@
 
 // Qt's own texts (menus, buttons) in Russian. The file opens at the first text
 // asked for, which comes after the first frame: a menu or a box, not start-up.
+// It opens under Qt's lock on the translator list, which is safe only while
+// translators are installed and removed on the main thread alone, as here.
 class TQtWords : public QTranslator {
  public:
   QString translate(const char* context, const char* source, const char* disambiguation, int n) const override;
-  bool isEmpty() const override { return false; }
 
  private:
   mutable std::once_flag opened_;
