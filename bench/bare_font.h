@@ -1,7 +1,8 @@
 #pragma once
 // The baselines' font: the program's window face, chosen the same way where it
 // is installed, so that loading it costs both the same. Kept in step with
-// WindowFont() by hand: the baselines link Qt alone. Call after the application.
+// WindowFont() by hand: the baselines link no program window code. Call after
+// the application.
 
 #include <QFont>
 #include <QFontInfo>

@@ -1,8 +1,8 @@
 // The floor with the program's shape: the main window's scroll area and its 26
 // children (18 empty picture panes, five empty labels, three buttons) at their
 // places, in the program's font, with none of its pictures or texts.
-// Built with BARE_WITH_INSTRUCTIONS, the first label shows the instructions as a
-// plain QLabel does: the floor for what the program's first frame shows.
+// Built with BARE_WITH_INSTRUCTIONS, a plain QLabel more shows the instructions
+// where the program's do: the floor for what the program's first frame shows.
 //
 //   bench_startup_bare26 [IDLE_MS]
 //   bench_startup_bare_text [IDLE_MS]

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them on the offscreen platform (no
 # display needed): start-up to the first frame, memory and the work left for
-# after the frame, against two bare windows; the main button's press and the
+# after the frame, against three bare windows; the main button's press and the
 # repaint after it; the help window against a bare dialog; callgrind's
 # instruction counts for start-up, the idle work and three presses.
 # Ends with a table. Run counts: BENCH_RUNS, BENCH_IDLE_RUNS, BENCH_ROUNDS,
-# BENCH_REPETITIONS; BENCH_CALLGRIND=0 skips the instruction counts.
+# BENCH_REPETITIONS; BENCH_CALLGRIND=0 skips the instruction counts;
+# BENCH_PLATFORM=xcb (with a DISPLAY) times the start-up on that X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh bench
@@ -88,7 +89,8 @@ if [ "${BENCH_CALLGRIND:-1}" != 0 ]; then
 fi
 
 echo "== table"
-echo "qt: $(sed -n 's/^qt //p' "$out"), load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "qt: $(sed -n 's/^qt //p' "$out"), start-up on ${BENCH_PLATFORM:-offscreen}," \
+  "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 rows=$(grep -c '^ROW' "$out" || true)
 awk -F'\t' 'BEGIN { print "| figure | baseline | value | target | met |"; print "|---|---|---|---|---|" }
   /^ROW/ { printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }' "$out"
