@@ -29,7 +29,7 @@ cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 echo "cpu: ${cpu:-unknown}, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "== start-up, memory, and after the first frame"
-"$bin/bench_startup" "${BENCH_RUNS:-30}" "${BENCH_IDLE_RUNS:-10}" 1000 \
+"$bin/bench_startup" "${BENCH_RUNS:-200}" "${BENCH_IDLE_RUNS:-10}" 1000 \
   "$bin/bench_startup_bare" "$bin/bench_startup_bare26" "$bin/bench_startup_bare_text" "$bin/bench_startup_veliron" |
   tee -a "$out"
 
