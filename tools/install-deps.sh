@@ -2,7 +2,8 @@
 # Installs, from Debian only, the packages one kind of command needs:
 #
 #   install-deps.sh [ROLE]           ROLE: run (build and start the program), package,
-#   install-deps.sh --print [ROLE]   bench, test, all (the default: test and the asset tools)
+#   install-deps.sh --print [ROLE]   bench, test, suites (tools/test-in.sh's chroots),
+#                                    all (the default: test and the asset tools)
 #
 # Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
@@ -26,6 +27,8 @@ test_only=(
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 tools=(python3 python3-pil)
+# tools/test-in.sh: the chroot of another suite, its tarball, its loopback-only network.
+suites=(mmdebstrap zstd iproute2 git)
 
 print=0
 if [ "${1:-}" = --print ]; then print=1; shift; fi
@@ -34,8 +37,9 @@ case "${1:-all}" in
   package) packages=("${run[@]}" "${package[@]}") ;;
   bench) packages=("${run[@]}" "${bench[@]}") ;;
   test) packages=("${run[@]}" "${package[@]}" "${test_only[@]}") ;;
+  suites) packages=("${suites[@]}") ;;
   all) packages=("${run[@]}" "${package[@]}" "${test_only[@]}" "${bench[@]}" "${tools[@]}") ;;
-  *) echo "install-deps: unknown role '$1' (run, package, bench, test, all)" >&2; exit 2 ;;
+  *) echo "install-deps: unknown role '$1' (run, package, bench, test, suites, all)" >&2; exit 2 ;;
 esac
 if [ "$print" -eq 1 ]; then
   printf '%s\n' "${packages[@]}" | sort -u
