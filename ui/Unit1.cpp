@@ -10,6 +10,8 @@
 #include "application.h"
 #include "pictures.h"
 
+using namespace Qt::StringLiterals;
+
 TForm1* Form1 = nullptr;
 
 using veliron::TViewControl;
@@ -121,21 +123,21 @@ void TForm1::DescribeControls() {
   for (int slot = 1; slot <= 3; ++slot)
     for (std::int32_t coin : {0, 1})
       Control(veliron::CoinPicture(slot, coin))
-          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + u": "_qs + FromAnsi(veliron::CoinCaption(coin)));
+          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + u": "_s + FromAnsi(veliron::CoinCaption(coin)));
   const char* ordinals[6] = {"первая", "вторая", "третья", "четвертая", "пятая", "шестая"};
   for (int toss = 1; toss <= 6; ++toss)
     for (bool solid : {true, false})
       Control(veliron::LinePicture(toss, solid))
-          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта снизу: "_qs +
-                              (solid ? u"сплошная"_qs : u"прерванная"_qs));
-  Label1->setAccessibleDescription(u"сторона левой монеты"_qs);
-  Label2->setAccessibleDescription(u"сторона средней монеты"_qs);
-  Label3->setAccessibleDescription(u"сторона правой монеты"_qs);
-  Label4->setAccessibleDescription(u"наставление"_qs);
-  Label7->setAccessibleDescription(u"толкование гексаграммы"_qs);
-  Button1->setAccessibleDescription(u"бросить монеты или показать толкование"_qs);
-  Button2->setAccessibleDescription(u"закрыть программу"_qs);
-  Button3->setAccessibleDescription(u"открыть справку"_qs);
+          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта снизу: "_s +
+                              (solid ? u"сплошная"_s : u"прерванная"_s));
+  Label1->setAccessibleDescription(u"сторона левой монеты"_s);
+  Label2->setAccessibleDescription(u"сторона средней монеты"_s);
+  Label3->setAccessibleDescription(u"сторона правой монеты"_s);
+  Label4->setAccessibleDescription(u"наставление"_s);
+  Label7->setAccessibleDescription(u"толкование гексаграммы"_s);
+  Button1->setAccessibleDescription(u"бросить монеты или показать толкование"_s);
+  Button2->setAccessibleDescription(u"закрыть программу"_s);
+  Button3->setAccessibleDescription(u"открыть справку"_s);
 }
 
 void TForm1::NameControls() {

@@ -10,6 +10,8 @@
 #include "application.h"
 #include "helptext.h"
 
+using namespace Qt::StringLiterals;
+
 QPointer<TForm2> Form2;
 
 namespace {
@@ -18,7 +20,7 @@ namespace {
 QString HelpDescription() {
   return u"справка о гадании; в ней две таблицы, нарисованные знаками: восемь триграмм с их номерами "
          u"и таблица гексаграмм, где столбцы — верхняя триграмма, строки — нижняя, "
-         u"а на пересечении — номер гексаграммы; ниже толкования всех 64 гексаграмм"_qs;
+         u"а на пересечении — номер гексаграммы; ниже толкования всех 64 гексаграмм"_s;
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setAccessibleDescription(HelpDescription());
   Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
-  Memo1->setAccessibleName(u"текст справки"_qs);
+  Memo1->setAccessibleName(u"текст справки"_s);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -53,7 +55,7 @@ TForm2::TForm2(QWidget* parent)
   Button1 = new TButton(this, QStringLiteral("Выход"));
   Button1->setGeometry(312, 568, 75, 25);
   Button1->setAutoDefault(false);
-  Button1->setAccessibleDescription(u"закрыть справку"_qs);
+  Button1->setAccessibleDescription(u"закрыть справку"_s);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
 }

@@ -14,6 +14,8 @@
 #include "image.h"
 #include "pictures.h"
 
+using namespace Qt::StringLiterals;
+
 using veliron::TViewControl;
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
@@ -49,17 +51,17 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
   for (int slot = 1; slot <= 3; ++slot)
     for (std::int32_t coin : {0, 1})
       if (shown(veliron::CoinPicture(slot, coin))) coins << control(veliron::CoinPicture(slot, coin))->accessibleName();
-  if (!coins.isEmpty()) parts << coins.join(u", "_qs);
+  if (!coins.isEmpty()) parts << coins.join(u", "_s);
   for (int toss = 1; toss <= 6; ++toss)
     for (bool solid : {true, false}) {
       if (!shown(veliron::LinePicture(toss, solid))) continue;
       parts << control(veliron::LinePicture(toss, solid))->accessibleName();
-      if (toss == 6) parts << u"гексаграмма построена"_qs;
+      if (toss == 6) parts << u"гексаграмма построена"_s;
     }
   for (TViewControl text : {TViewControl::Label7, TViewControl::Label4})
     if (shown(text))
       if (const auto* label = qobject_cast<const QLabel*>(control(text))) parts << label->text();
-  return parts.join(u"; "_qs);
+  return parts.join(u"; "_s);
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include "fakes.h"
 #include "numbering.h"
 
+using namespace Qt::StringLiterals;
+
 namespace veliron {
 namespace {
 
@@ -90,12 +92,12 @@ TEST(Announcement, HelpTextIsReadLineByLineAndStaysReadOnly) {
   EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 2);
   QTest::keyClick(help.Memo1, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_TRUE(help.Memo1->textCursor().hasSelection());
-  QTest::keyClicks(help.Memo1, u"abc"_qs);
+  QTest::keyClicks(help.Memo1, u"abc"_s);
   QTest::keyClick(help.Memo1, Qt::Key_Delete);
   QTest::keyClick(help.Memo1, Qt::Key_Backspace);
   EXPECT_TRUE(help.Memo1->isReadOnly());
   EXPECT_EQ(help.Memo1->toPlainText(), text);
-  EXPECT_TRUE(Iface(help.Memo1)->text(QAccessible::Description).contains(u"таблица гексаграмм"_qs));
+  EXPECT_TRUE(Iface(help.Memo1)->text(QAccessible::Description).contains(u"таблица гексаграмм"_s));
 }
 
 }  // namespace

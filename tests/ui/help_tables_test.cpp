@@ -18,6 +18,8 @@
 
 #include "Unit2.h"
 
+using namespace Qt::StringLiterals;
+
 namespace veliron {
 namespace {
 
@@ -156,7 +158,7 @@ std::vector<Fault> OffCentre(const Memo& memo) {
       out.push_back({n, "column " + std::to_string(column) + ": " + what + " " + Px(miss) + " off the cell's centre"});
   };
   // numbers, anywhere in the grid
-  static const QRegularExpression kNumber(u"^[0-9]+$"_qs);
+  static const QRegularExpression kNumber(u"^[0-9]+$"_s);
   for (int n = kGridFirst; n <= kGridLast; ++n) {
     const QString text = memo.Text(n);
     const auto cells = Cells(memo, n);
@@ -190,7 +192,7 @@ std::vector<Fault> OffCentre(const Memo& memo) {
 
 std::vector<Fault> UnevenBars(const Memo& memo) {
   std::vector<Fault> out;
-  static const QRegularExpression kBar(u"_______|___ {1,2}___"_qs);
+  static const QRegularExpression kBar(u"_______|___ {1,2}___"_s);
   for (const int first : kChartGroups) {
     std::vector<std::vector<double>> starts(3);
     for (int row = 0; row < 3; ++row)
@@ -241,11 +243,11 @@ TEST_F(HelpTablesTest, ChecksNameTheLineOfAFault) {
     std::vector<Fault> (*check)(const Memo&);
   };
   const Case cases[] = {
-      {"a \"!\" two spaces out", 126, u" !"_qs, u"   !"_qs, RaggedColumns},
-      {"a \"!\" lost", 140, u"!"_qs, u" "_qs, RaggedColumns},
-      {"a number two spaces off centre", 146, u"  47"_qs, u"47  "_qs, OffCentre},
-      {"a chart bar two spaces out", 48, u" _"_qs, u"   _"_qs, UnevenBars},
-      {"a grid line too long for the memo", 121, u" 11"_qs, QString(60, u' ') + u" 11"_qs, WrappedLines},
+      {"a \"!\" two spaces out", 126, u" !"_s, u"   !"_s, RaggedColumns},
+      {"a \"!\" lost", 140, u"!"_s, u" "_s, RaggedColumns},
+      {"a number two spaces off centre", 146, u"  47"_s, u"47  "_s, OffCentre},
+      {"a chart bar two spaces out", 48, u" _"_s, u"   _"_s, UnevenBars},
+      {"a grid line too long for the memo", 121, u" 11"_s, QString(60, u' ') + u" 11"_s, WrappedLines},
   };
   const QString committed = help.Memo1->toPlainText();
   for (const Case& c : cases) {

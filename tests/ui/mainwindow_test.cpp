@@ -27,6 +27,8 @@
 #include "numbering.h"
 #include "windows.h"
 
+using namespace Qt::StringLiterals;
+
 namespace veliron {
 namespace {
 
@@ -416,7 +418,7 @@ TEST(WindowFont, HasEveryCharacterOfEveryText) {
   for (int k = 1; k <= kReadingCount; ++k) all += FromAnsi(readingtext(k));
   for (const std::string& line : HelpLines()) all += FromAnsi(line);
   for (std::int32_t coin : {0, 1}) all += FromAnsi(CoinCaption(coin));
-  all += u"ВелиронНачатьДалееРезультатСначалаСправкаВыход\"0123456789"_qs;
+  all += u"ВелиронНачатьДалееРезультатСначалаСправкаВыход\"0123456789"_s;
   QFont bold = WindowFont();
   bold.setBold(true);
   for (const QFont& font : {WindowFont(), bold}) {
@@ -437,8 +439,8 @@ TEST(WindowFont, QtsOwnWordsAreRussian) {
   QStringList texts;
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);  // less the shortcut
-  EXPECT_TRUE(texts.join(u'|').contains(u"Копировать"_qs)) << texts.join(u'|').toStdString();
-  for (const QString& text : texts) EXPECT_FALSE(text.contains(QRegularExpression(u"[A-Za-z]{3}"_qs))) << text.toStdString();
+  EXPECT_TRUE(texts.join(u'|').contains(u"Копировать"_s)) << texts.join(u'|').toStdString();
+  for (const QString& text : texts) EXPECT_FALSE(text.contains(QRegularExpression(u"[A-Za-z]{3}"_s))) << text.toStdString();
 }
 
 // A window keeps its designed place where it fits and otherwise moves by the least amount.
