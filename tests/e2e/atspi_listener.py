@@ -21,21 +21,26 @@ events = []
 log = open(f"{out}/atspi-events.log", "w", encoding="utf-8")
 
 
+# Roles are compared by their constant: their English names differ between at-spi2-core versions.
 def describe(acc):
     try:
-        return acc.getRoleName(), acc.name
+        return acc.getRole(), acc.name
     except Exception:  # the object may be gone already
-        return "?", "?"
+        return None, "?"
+
+
+def role_name(role):
+    return pyatspi.Atspi.role_get_name(role) if role is not None else "?"
 
 
 def record(e):
     role, name = describe(e.source)
     data = e.any_data
     if not isinstance(data, (str, int)):
-        data = "<%s %r>" % describe(data) if data is not None else None
+        data = "<%s %r>" % (role_name(describe(data)[0]), describe(data)[1]) if data is not None else None
     ev = {"type": e.type, "d1": e.detail1, "role": role, "name": name, "data": data, "source": e.source}
     events.append(ev)
-    log.write(f"{e.type} d1={e.detail1} [{role}] {name!r} data={data!r}\n")
+    log.write(f"{e.type} d1={e.detail1} [{role_name(role)}] {name!r} data={data!r}\n")
     log.flush()
 
 
@@ -106,7 +111,7 @@ if app is None:
     fail("the program never reached the bus")
 frame = next((c for c in app if c.name == "Велирон"), None)
 if frame is None or frame.getRole() != pyatspi.ROLE_FRAME:
-    fail(f"main window is {describe(frame) if frame else None}, not a frame")
+    fail(f"main window is {role_name(frame.getRole()) if frame else None}, not a frame")
 say("start", "main window role: frame 'Велирон'")
 
 pictures = {}
@@ -129,7 +134,7 @@ for expect in ("Выход", "Справка"):
     mark = act("key", "--clearmodifiers", "Tab")
     wait_for(f"focus on {expect!r}", lambda e, x=expect: e["type"].startswith("focus") and e["name"] == x, mark)
 mark = act("key", "--clearmodifiers", "Tab")
-ev = wait_for("focus back on the main button", lambda e: e["type"].startswith("focus") and e["role"] == "push button"
+ev = wait_for("focus back on the main button", lambda e: e["type"].startswith("focus") and e["role"] == pyatspi.ROLE_PUSH_BUTTON
               and e["name"] in ("Начать", "Далее"), mark)
 say("tab", f"focus moves Выход -> Справка -> {ev['name']}")
 
@@ -139,7 +144,7 @@ CAPTIONS = {1: "Далее", 6: "Результат", 7: "Сначала", 8: "�
 
 
 def announcement(since):
-    return wait_for("an announcement", lambda e: e["role"] == "notification"
+    return wait_for("an announcement", lambda e: e["role"] == pyatspi.ROLE_NOTIFICATION
                     and e["type"] == "object:state-changed:showing" and e["d1"] == 1, since)["name"]
 
 
@@ -182,12 +187,12 @@ for press in range(1, 9):
     if press in CAPTIONS:
         caption = CAPTIONS[press]
         ev = wait_for(f"the caption {caption!r}", lambda e, c=caption: e["type"].endswith("accessible-name")
-                      and e["role"] == "push button" and e["data"] == c, mark)
+                      and e["role"] == pyatspi.ROLE_PUSH_BUTTON and e["data"] == c, mark)
         say(f"press {press}", f"name change of the button carries {ev['data']!r}")
 
 # The help: the caret moves on Down, and the text at the caret is the next line.
 mark = act("mousemove", "--window", window, "341", "236", "click", "1")
-memo = wait_for("focus in the help text", lambda e: e["type"].startswith("focus") and e["role"] == "text", mark)["source"]
+memo = wait_for("focus in the help text", lambda e: e["type"].startswith("focus") and e["role"] == pyatspi.ROLE_TEXT, mark)["source"]
 pump(0.3)
 offsets = []
 for _ in range(2):
@@ -206,8 +211,8 @@ say("help", f"Down, Down: caret at {offsets}, the line there reads {line.strip()
 
 # Closing the help gives the focus back to the button that opened it.
 mark = act("key", "--clearmodifiers", "Escape")
-ev = wait_for("focus after the help closed", lambda e: e["type"].startswith("focus") and e["role"] != "text", mark)
-if ev["role"] != "push button" or ev["name"] != "Справка":
-    fail(f"after the help closed the focus went to [{ev['role']}] {ev['name']!r}")
+ev = wait_for("focus after the help closed", lambda e: e["type"].startswith("focus") and e["role"] != pyatspi.ROLE_TEXT, mark)
+if ev["role"] != pyatspi.ROLE_PUSH_BUTTON or ev["name"] != "Справка":
+    fail(f"after the help closed the focus went to [{role_name(ev['role'])}] {ev['name']!r}")
 say("help closed", "focus event on push button 'Справка'")
 log.close()

@@ -59,8 +59,11 @@ has_owner() {
   dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$2" |
     grep -q 'boolean true'
 }
-start bus-launcher.log /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1
+start bus-launcher.log /usr/libexec/at-spi-bus-launcher --launch-immediately
 until_true "the accessibility bus did not start" has_owner "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus
+# Switched on as a screen reader switches it on (newer launchers refuse --a11y=1).
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+  string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
 a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' ')
 start registryd.log /usr/libexec/at-spi2-registryd
 until_true "the AT-SPI registry did not start" has_owner "$a11y" org.a11y.atspi.Registry

@@ -44,10 +44,19 @@ exec_line=$(grep '^Exec=' "$usr/share/applications/$id.desktop")
 desktop-file-validate "$usr/share/applications/$id.desktop" >"$scratch/desktop.log" 2>&1 || true
 if [ -s "$scratch/desktop.log" ]; then cat "$scratch/desktop.log" >&2; fail "desktop-file-validate has remarks"; fi
 
-# Errors and warnings matter; informational and pedantic remarks do not.
+# Errors and warnings matter; informational and pedantic remarks do not. The project has no
+# homepage (see the README): AppStream 1.0.5 and later warn of that, and lintian reports the
+# warning; there exactly those two are expected, elsewhere none.
+expect_appstream='' expect_lintian=''
+if dpkg --compare-versions "$(dpkg-query -W -f='${Version}' appstream)" ge 1.0.5; then
+  expect_appstream=url-homepage-missing expect_lintian=appstream-metadata-validation-failed
+fi
 appstreamcli validate --no-net --explain "$usr/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" 2>&1 || true
-if grep -qE '^(E|W):' "$scratch/appstream.log"; then cat "$scratch/appstream.log" >&2; fail "appstreamcli validate"; fi
-grep -qiE 'validation was successful|passed' "$scratch/appstream.log" || { cat "$scratch/appstream.log" >&2; fail "appstreamcli did not pass"; }
+said=$(sed -nE 's/^[EW]: [^ ]*: ([a-z0-9-]+).*/\1/p' "$scratch/appstream.log" | sort -u)
+[ "$said" = "$expect_appstream" ] ||
+  { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate warned '${said//$'\n'/ }', expected '$expect_appstream'"; }
+[ -n "$expect_appstream" ] || grep -qiE 'validation was successful|passed' "$scratch/appstream.log" ||
+  { cat "$scratch/appstream.log" >&2; fail "appstreamcli did not pass"; }
 if grep -q 'veliron\.example' "$usr/share/metainfo/$id.metainfo.xml"; then fail "metainfo names an address nobody serves"; fi
 
 # The way lintian renders a manual page; any remark from groff is a fault.
@@ -93,18 +102,21 @@ while IFS= read -r pattern; do
     fail "the manual page lists $pattern, which the package lacks"
 done <<<"$listed"
 
-lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log" >&2; fail "lintian"; }
-if grep -E '^[EW]: ' "$scratch/lintian.log" >&2; then fail "lintian has errors or warnings"; fi
+lintian --fail-on none "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log" >&2; fail "lintian"; }
+said=$(sed -nE 's/^[EW]: [^:]+: ([a-z0-9.+-]+).*/\1/p' "$scratch/lintian.log" | sort -u)
+[ "$said" = "$expect_lintian" ] ||
+  { cat "$scratch/lintian.log" >&2; fail "lintian warned '${said//$'\n'/ }', expected '$expect_lintian'"; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Computed from the binary: the libraries it links, each with a version bound;
 # and the face the layout is measured for.
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+# Debian 13 on, a library built for 64-bit time carries "t64" in its name.
 for p in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo fonts-paratype; do
-  grep -qxF "$p" <<<"$names" || fail "Depends lacks $p"
+  grep -qxF -e "$p" -e "${p}t64" <<<"$names" || fail "Depends lacks $p"
 done
-grep -q 'libqt6widgets6 (>= ' <<<"$depends" || fail "no version bound on the Qt dependency"
+grep -qE 'libqt6widgets6(t64)? \(>= ' <<<"$depends" || fail "no version bound on the Qt dependency"
 grep -qw 'qt6-translations-l10n' <<<"$(dpkg-deb -f "$deb" Recommends Depends)" ||
   fail "neither Depends nor Recommends names qt6-translations-l10n"
 echo "install: ok ($(basename "$deb"), Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB)"

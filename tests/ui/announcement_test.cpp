@@ -24,7 +24,6 @@ TEST(Announcement, RolesTheBusNeeds) {
   testing::FakePlatform platform;
   TForm1 form(platform);
   EXPECT_EQ(Iface(&form)->role(), QAccessible::Window);
-  EXPECT_EQ(Iface(&form)->text(QAccessible::Name), "Велирон");
   auto* announcer = form.findChild<TAnnouncer*>();
   ASSERT_NE(announcer, nullptr);
   EXPECT_EQ(Iface(announcer)->role(), QAccessible::Notification);
@@ -33,6 +32,8 @@ TEST(Announcement, RolesTheBusNeeds) {
 
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // What a reader calls the window, once it is on screen (Qt 6.11 names a window only then).
+  EXPECT_EQ(Iface(&form)->text(QAccessible::Name), "Велирон");
   EXPECT_TRUE(announcer->isVisible());
   EXPECT_TRUE(announcer->size().isEmpty());  // never drawn
   EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
