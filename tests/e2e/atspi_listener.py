@@ -38,7 +38,8 @@ def record(e):
     data = e.any_data
     if not isinstance(data, (str, int)):
         data = "<%s %r>" % (role_name(describe(data)[0]), describe(data)[1]) if data is not None else None
-    ev = {"type": e.type, "d1": e.detail1, "role": role, "name": name, "data": data, "source": e.source}
+    ev = {"type": e.type, "d1": e.detail1, "role": role, "name": name, "data": data, "source": e.source,
+          "text": isinstance(e.any_data, str)}
     events.append(ev)
     log.write(f"{e.type} d1={e.detail1} [{role_name(role)}] {name!r} data={data!r}\n")
     log.flush()
@@ -71,6 +72,14 @@ def wait_for(what, pred, since, timeout=10):
                 return ev
         pump(0.05)
     fail(f"never heard {what}")
+
+
+def once(what, pred, since):
+    """What a change sends is heard once: Qt's event and a repair of it would be heard twice."""
+    heard = [e for e in events[since:] if pred(e)]
+    if len(heard) != 1:
+        fail(f"heard {what} {len(heard)} times")
+    return heard[0]
 
 
 def act(*args):
@@ -169,6 +178,12 @@ for press in range(1, 9):
             wait_for(f"{name!r} becoming visible", lambda e, n=name: e["type"] == "object:state-changed:visible"
                      and e["d1"] == 1 and e["name"] == n, mark)
         pump(0.2)
+        for name in shown - before:
+            once(f"{name!r} becoming visible", lambda e, n=name: e["type"] == "object:state-changed:visible"
+                 and e["d1"] == 1 and e["name"] == n, mark)
+        for name in (before - shown) & pictures.keys():  # a face gone; the lines drawn stay
+            once(f"{name!r} becoming invisible", lambda e, n=name: e["type"] == "object:state-changed:visible"
+                 and e["d1"] == 0 and e["name"] == n, mark)
         for name, acc in pictures.items():
             want = {"visible", "showing"} if name in shown else set()
             if states(acc) != want:
@@ -186,8 +201,11 @@ for press in range(1, 9):
         say(f"press {press}", f"announced the {description}, {len(said)} characters: {said.split(chr(10))[0].strip()!r}")
     if press in CAPTIONS:
         caption = CAPTIONS[press]
-        ev = wait_for(f"the caption {caption!r}", lambda e, c=caption: e["type"].endswith("accessible-name")
-                      and e["role"] == pyatspi.ROLE_PUSH_BUTTON and e["data"] == c, mark)
+        wait_for(f"the caption {caption!r}", lambda e, c=caption: e["type"].endswith("accessible-name")
+                 and e["role"] == pyatspi.ROLE_PUSH_BUTTON and e["data"] == c, mark)
+        pump(0.2)
+        ev = once("the button's name change", lambda e: e["type"].endswith("accessible-name")
+                  and e["role"] == pyatspi.ROLE_PUSH_BUTTON, mark)
         say(f"press {press}", f"name change of the button carries {ev['data']!r}")
 
 # The help: the caret moves on Down, and the text at the caret is the next line.
@@ -215,4 +233,11 @@ ev = wait_for("focus after the help closed", lambda e: e["type"].startswith("foc
 if ev["role"] != pyatspi.ROLE_PUSH_BUTTON or ev["name"] != "Справка":
     fail(f"after the help closed the focus went to [{role_name(ev['role'])}] {ev['name']!r}")
 say("help closed", "focus event on push button 'Справка'")
+
+# A name or description change carries the new text, which a reader speaks; never the object.
+wrong = [e for e in events if e["type"].endswith(("accessible-name", "accessible-description")) and not e["text"]]
+if wrong:
+    fail(f"{len(wrong)} name or description changes carry no text, the first: {wrong[0]['type']} data={wrong[0]['data']!r}")
+say("end", f"{sum(e['type'].endswith(('accessible-name', 'accessible-description')) for e in events)} name and "
+    "description changes, each with its text")
 log.close()
