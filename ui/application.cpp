@@ -28,9 +28,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // display name: Qt would append it to window titles that do not end with it.
   setApplicationName(QStringLiteral("Veliron"));
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
-  // The interface is Russian whatever the user's locale, Qt's own words too. Empty as
-  // yet, the translator is installed without a language change that would ask a word.
-  installTranslator(&qt_words_);
+  // The interface is Russian whatever the user's locale, Qt's own words too; without
+  // the file (its package is only recommended) Qt's English stays.
+  if (qt_words_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
   QAccessible::installFactory(ProgramAccessibility);
@@ -38,7 +40,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
-  removeTranslator(&qt_words_);  // while its file is still there
   RemoveBusRepairs();
   QAccessible::removeFactory(ProgramAccessibility);
 }
@@ -53,15 +54,6 @@ void TApplication::SetIcon() {
     icon.addPixmap(QPixmap::fromImage(
         QImage(picture.pixels, picture.size, picture.size, QImage::Format_ARGB32_Premultiplied)));
   setWindowIcon(icon);
-}
-
-QString TQtWords::translate(const char* context, const char* source, const char* disambiguation, int n) const {
-  std::call_once(opened_, [this] {
-    // Without the file (its package is only recommended) Qt's English stays.
-    static_cast<void>(file_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-  });
-  return file_.translate(context, source, disambiguation, n);
 }
 
 QString TApplication::Title() { return QStringLiteral("Велирон"); }

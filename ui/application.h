@@ -9,20 +9,6 @@
 #include <QTranslator>
 
 #include <exception>
-#include <mutex>
-
-// Qt's own texts (menus, buttons) in Russian. The file opens at the first text
-// asked for, which comes after the first frame: a menu or a box, not start-up.
-// It opens under Qt's lock on the translator list, which is safe only while
-// translators are installed and removed on the main thread alone, as here.
-class TQtWords : public QTranslator {
- public:
-  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override;
-
- private:
-  mutable std::once_flag opened_;
-  mutable QTranslator file_;
-};
 
 class TApplication : public QApplication {
  public:
@@ -53,7 +39,7 @@ class TApplication : public QApplication {
   static void SetIcon();
 
  private:
-  TQtWords qt_words_;
+  QTranslator qt_words_;  // Qt's own texts (menus, buttons) in Russian
 };
 
 // Keeps a window as its form gives it: its outer size, frame included, is `outer`
