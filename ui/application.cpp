@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -20,6 +19,7 @@
 
 #include "accessibility.h"
 #include "ansi.h"
+#include "errorbox.h"
 #include "icons.h"
 #include "numbering.h"
 
@@ -56,8 +56,6 @@ void TApplication::SetIcon() {
   setWindowIcon(icon);
 }
 
-QString TApplication::Title() { return QStringLiteral("Велирон"); }
-
 // The last resort for an error that a handler let through.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -66,18 +64,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     ShowExceptionLater(QString::fromUtf8(e.what()));
     return true;
   }
-}
-
-void TApplication::ShowExceptionLater(const QString& message) {
-  QTimer::singleShot(0, qApp, [message] { ShowException(message); });
-}
-
-void TApplication::ShowException(const QString& message) {
-  QString text = message;
-  if (!text.endsWith(u'.')) text += u'.';
-  QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
 }
 
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
@@ -94,6 +80,8 @@ namespace {
 constexpr Qt::WindowStates kBlownUp = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 class WindowKeeper : public QObject {
+  Q_OBJECT
+
  public:
   WindowKeeper(QWidget* window, QPoint designed, QSize outer)
       : QObject(window), window_(window), designed_(designed), outer_(outer), normal_(Place(), outer) {
@@ -224,3 +212,5 @@ QFont WindowFont() {
   static const QFont font = ChooseWindowFont();
   return font;
 }
+
+#include "application.moc"

@@ -1,6 +1,7 @@
 #pragma once
-// The application object: an error raised in any handler ends that handler and
-// is shown in the standard error box; the program goes on.
+// The application object, which shows an error that a handler let through in the
+// error box, and what the two windows share: how a window keeps its size and place,
+// and the window font.
 
 #include <QApplication>
 #include <QPoint>
@@ -8,33 +9,14 @@
 #include <QString>
 #include <QTranslator>
 
-#include <exception>
-
 class TApplication : public QApplication {
+  Q_OBJECT
+
  public:
   TApplication(int& argc, char** argv);
   ~TApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Runs a handler; an error it raises ends it and is shown in the error box.
-  // Errors must not unwind through the toolkit's own frames, which do not expect them.
-  // A handler that runs while painting has its box opened once the paint is over.
-  enum class Report { Now, AfterPaint };
-  template <typename Handler>
-  static void Guard(Handler&& handler, Report when = Report::Now) noexcept {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      const QString message = QString::fromUtf8(e.what());
-      if (when == Report::Now) ShowException(message);
-      else ShowExceptionLater(message);
-    }
-  }
-
-  // The standard error box: the message with a full stop, the program's title.
-  static void ShowException(const QString& message);
-  static void ShowExceptionLater(const QString& message);
-  static QString Title();
   // Decoding the icon would hold up the first frame, so the main window asks for it after.
   static void SetIcon();
 

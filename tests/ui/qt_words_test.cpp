@@ -20,7 +20,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "application.h"
+#include "errorbox.h"
 #include "fakes.h"
 #include "windows.h"
 
@@ -57,6 +57,8 @@ class Deadline {
 // Asks Qt for another word while it is answering one, as Qt itself does when a
 // translator's file fails to open and the error's text is looked up.
 class Nesting : public QTranslator {
+  Q_OBJECT
+
  public:
   bool isEmpty() const override { return false; }
   QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
@@ -91,7 +93,7 @@ TEST(QtWords, EveryRoadAnswersInRussian) {
        "&Копировать|Выделить всё"},
       {"the error box",
        [] {
-         const auto box = veliron::testing::AnswerMessageBox([] { TApplication::ShowException(QStringLiteral("сбой")); });
+         const auto box = veliron::testing::AnswerMessageBox([] { ShowException(QStringLiteral("сбой")); });
          return box ? box->text : QString();
        },
        "сбой."},
@@ -127,3 +129,5 @@ TEST(QtWords, EveryRoadAnswersInRussian) {
 }
 
 }  // namespace
+
+#include "qt_words_test.moc"
