@@ -10,6 +10,8 @@
 #include <memory>
 
 class TLabel : public QLabel {
+  Q_OBJECT
+
  public:
   static constexpr int kLinePitch = 13;
 
