@@ -65,6 +65,12 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
 
 namespace {
 
+// Each repair, for the Qt versions whose bridge gets the event wrong; where it is right, its own goes out alone.
+// Before 6.8 a name or description change carries the object's own path, not the new text (6.4.2 does, 6.8.2 not).
+constexpr bool kMendTextChanges = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+// A show or hide changes "showing" only, never "visible" (so on 6.4.2, 6.8.2 and 6.11.2, the newest checked).
+constexpr bool kMendVisibleState = QT_VERSION < QT_VERSION_CHECK(6, 12, 0);
+
 // The sending application and its root object, as every AT-SPI event ends.
 struct TBusReference {
   QString service;
@@ -128,7 +134,8 @@ void Repair(QAccessibleEvent* event) {
   switch (event->type()) {
     case QAccessible::NameChanged:
     case QAccessible::DescriptionChanged: {
-      // The bridge sends the object itself where the new text belongs; screen readers cannot speak that.
+      // Sent in place of the bridge's: screen readers cannot speak an object where they expect a text.
+      if constexpr (!kMendTextChanges) break;
       const bool name = event->type() == QAccessible::NameChanged;
       QAccessibleInterface* iface = event->accessibleInterface();
       if (iface && SendObjectEvent(iface, QStringLiteral("PropertyChange"),
@@ -139,7 +146,8 @@ void Repair(QAccessibleEvent* event) {
     }
     case QAccessible::ObjectShow:
     case QAccessible::ObjectHide:
-      // The bridge says "showing" only; a reader that cached "not visible" would go on skipping the control.
+      // Sent after the bridge's "showing": a reader that cached "not visible" would go on skipping the control.
+      if constexpr (!kMendVisibleState) break;
       PassOn(event);
       SendObjectEvent(event->accessibleInterface(), QStringLiteral("StateChanged"), QStringLiteral("visible"),
                       event->type() == QAccessible::ObjectShow ? 1 : 0, 0);
@@ -153,7 +161,7 @@ void Repair(QAccessibleEvent* event) {
 }  // namespace
 
 void InstallBusRepairs() {
-  if (g_installed) return;
+  if (g_installed || !(kMendTextChanges || kMendVisibleState)) return;
   g_previous = QAccessible::installUpdateHandler(Repair);
   g_installed = true;
 }

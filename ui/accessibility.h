@@ -1,5 +1,5 @@
 #pragma once
-// What a screen reader gets through the desktop's accessibility bus, where Qt 6.4
+// What a screen reader gets through the desktop's accessibility bus, where Qt
 // alone falls short: the main window's role, a voice for each press, and the
 // events its bridge sends incompletely or with the wrong payload.
 
@@ -33,8 +33,8 @@ QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* o
 QString PressAnnouncement(const std::function<bool(veliron::TViewControl)>& shown,
                           const std::function<QWidget*(veliron::TViewControl)>& control);
 
-// Mends what Qt 6.4's AT-SPI bridge sends: a name or description change carries
-// the new text, and showing or hiding a control also changes its "visible" state.
-// Installed for the application's lifetime.
+// Mends what Qt's AT-SPI bridge sends, on the versions where it falls short: a name
+// or description change carries the new text (before 6.8), and showing or hiding a
+// control also changes its "visible" state. Installed for the application's lifetime.
 void InstallBusRepairs();
 void RemoveBusRepairs();
