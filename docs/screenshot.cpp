@@ -1,5 +1,6 @@
 // Renders the windows to PNG at a chosen press of a divination, with a fixed
 // clock and counter, so the pictures in the documentation are always current.
+// Each carries its layout, for the comparison on other Qt versions.
 //
 //   veliron-shot OUT.png PRESSES [help]
 
@@ -15,6 +16,7 @@
 #include "application.h"
 #include "fakes.h"
 #include "offscreen.h"
+#include "shots.h"
 #include "windows.h"
 
 int main(int argc, char** argv) {
@@ -35,13 +37,13 @@ int main(int argc, char** argv) {
   if (help) {
     QTimer::singleShot(0, [&] {
       if (TForm2* shown = veliron::testing::ShownHelpWindow()) {
-        ok = shown->grab().save(out);
+        ok = veliron::shots::Shot(shown).save(out);
         shown->close();
       }
     });
     form.Button3Click();
   } else {
-    ok = form.grab().save(out);
+    ok = veliron::shots::Shot(&form).save(out);
   }
   return ok ? 0 : 1;
 }
