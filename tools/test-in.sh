@@ -53,9 +53,10 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-# In the background and waited for, so that a signal reaches the trap at once.
+# In the background and waited for, so that a signal reaches the trap at once; and
+# killed with this script, should it be killed past any trap.
 isolated() {
-  unshare --mount --pid --fork --kill-child "$@" &
+  setpriv --pdeathsig KILL -- unshare --mount --pid --fork --kill-child "$@" &
   pid=$!
   local status=0
   wait "$pid" || status=$?
