@@ -44,18 +44,22 @@ exec_line=$(grep '^Exec=' "$usr/share/applications/$id.desktop")
 desktop-file-validate "$usr/share/applications/$id.desktop" >"$scratch/desktop.log" 2>&1 || true
 if [ -s "$scratch/desktop.log" ]; then cat "$scratch/desktop.log" >&2; fail "desktop-file-validate has remarks"; fi
 
-# Errors and warnings matter; informational and pedantic remarks do not. The project has no
-# homepage (see the README): AppStream 1.0.5 and later warn of that, and lintian reports the
-# warning; there exactly those two are expected, elsewhere none.
+# Errors, warnings and informational remarks are held to what each AppStream says of this
+# metainfo; pedantic ones do not matter. The project has no homepage (see the README): from
+# 1.0.5 on AppStream warns of that, and lintian reports the warning. Before 1.0 it does not
+# know the developer block yet, which takes the place of the deprecated developer_name.
+appstream=$(dpkg-query -W -f='${Version}' appstream)
 expect_appstream='' expect_lintian=''
-if dpkg --compare-versions "$(dpkg-query -W -f='${Version}' appstream)" ge 1.0.5; then
-  expect_appstream=url-homepage-missing expect_lintian=appstream-metadata-validation-failed
+if dpkg --compare-versions "$appstream" ge 1.0.5; then
+  expect_appstream='W url-homepage-missing' expect_lintian=appstream-metadata-validation-failed
+elif dpkg --compare-versions "$appstream" lt 1.0; then
+  expect_appstream='I unknown-tag'
 fi
 appstreamcli validate --no-net --explain "$usr/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" 2>&1 || true
-said=$(sed -nE 's/^[EW]: [^ ]*: ([a-z0-9-]+).*/\1/p' "$scratch/appstream.log" | sort -u)
+said=$(sed -nE 's/^([EWI]): [^ ]*: ([a-z0-9-]+).*/\1 \2/p' "$scratch/appstream.log" | sort -u)
 [ "$said" = "$expect_appstream" ] ||
-  { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate warned '${said//$'\n'/ }', expected '$expect_appstream'"; }
-[ -n "$expect_appstream" ] || grep -qiE 'validation was successful|passed' "$scratch/appstream.log" ||
+  { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate said '${said//$'\n'/ }', expected '$expect_appstream'"; }
+[[ $expect_appstream == W* ]] || grep -qiE 'validation was successful|passed' "$scratch/appstream.log" ||
   { cat "$scratch/appstream.log" >&2; fail "appstreamcli did not pass"; }
 if grep -q 'veliron\.example' "$usr/share/metainfo/$id.metainfo.xml"; then fail "metainfo names an address nobody serves"; fi
 
