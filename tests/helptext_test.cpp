@@ -112,7 +112,9 @@ TEST_F(HelpTextTest, TrigramNamesLines) {
       EXPECT_NE(pos, std::string::npos) << "trigram " << t << " lacks " << w;
       at = pos == std::string::npos ? at : pos;
     }
-    EXPECT_NE(l.find("(" + Ansi(words[t - 1][1]) + ")"), std::string::npos) << "meaning in parentheses, " << t;
+    std::string meaning = "(";  // appended: GCC 12 takes "(" + s for an overlapping copy
+    meaning.append(Ansi(words[t - 1][1])).append(")");
+    EXPECT_NE(l.find(meaning), std::string::npos) << "meaning in parentheses, " << t;
   }
   EXPECT_NE(Line(54).find(Ansi("свойство")), std::string::npos);
   EXPECT_NE(Line(54).find(Ansi("образ")), std::string::npos);
