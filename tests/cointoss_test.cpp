@@ -195,8 +195,8 @@ TEST(CoinToss, TimeTextsAndStartValues) {
   }
 }
 
-// A start text that does not convert no longer ends the press half done: the
-// toss throws its coins and the line is drawn like any other.
+// A start text that does not convert does not end the press half done: the toss
+// throws its coins and the line is drawn like any other.
 TEST(CoinToss, UnconvertibleStartTextStillTosses) {
   FakePlatform p;
   p.format = {true, false, false, "AM", "PM", ':'};
