@@ -172,7 +172,10 @@ class WindowKeeper : public QObject {
   void Restore() {
     if (!(window_->windowState() & kBlownUp)) return;
     window_->setWindowState(window_->windowState() & ~kBlownUp);
-    if (normal_.isValid()) window_->setGeometry(normal_);
+    // A Wayland compositor sends the size to go back to itself, and until it has, a
+    // window of any other size breaks the protocol and is disconnected.
+    if (normal_.isValid() && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      window_->setGeometry(normal_);
   }
 
   QWidget* window_;
