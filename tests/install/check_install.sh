@@ -136,7 +136,7 @@ if ! cmp "$deb" "$again"/build/package/*.deb; then
   mkdir "$scratch/unpacked-again"
   dpkg-deb -R "$deb" "$scratch/unpacked-first" && dpkg-deb -R "$again"/build/package/*.deb "$scratch/unpacked-again"
   diff -r "$scratch/unpacked-first" "$scratch/unpacked-again" >&2 || true
-  fail "two packages of one commit differ"
+  fail "two packages of one commit differ (if only the program does, files that $rel kept from an earlier run may be stale: remove it)"
 fi
 echo "reproducible: a fresh checkout's package is the same $(stat -c %s "$deb") bytes" \
   "($(( ($(date +%s%N) - started) / 1000000 )) ms to build and pack it)"
