@@ -10,7 +10,7 @@ scratch=$2
 rel=$scratch/release
 root=$scratch/root
 # The Release build is kept between runs to save its time; the rest starts afresh.
-rm -rf "$root" "$scratch/package" "$scratch"/unpacked* "$rel/install_manifest.txt" "$rel/install_dirs.txt"
+rm -rf "$root" "$scratch"/package* "$scratch"/unpacked* "$rel/install_manifest.txt" "$rel/install_dirs.txt"
 mkdir -p "$root" "$scratch/package"
 fail() { echo "install: $*" >&2; exit 1; }
 id=org.veliron.Veliron
@@ -115,6 +115,20 @@ hardened "$scratch/unpacked/usr/games/veliron" "the packaged program"
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$scratch/lintian.log" 2>&1 ||
   { cat "$scratch/lintian.log" >&2; fail "lintian"; }
 if grep -E '^[EWIP]: ' "$scratch/lintian.log" >&2; then fail "lintian has remarks, pedantic ones included"; fi
+
+# The time every file carries: the commit's, or without git the changelog's last entry's.
+packed_at() { dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }' | sort -u; }
+changelog_at=$(dpkg-parsechangelog -l "$src/data/changelog" -S Timestamp)
+commit_at=$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo "$changelog_at")
+[ "$(packed_at "$deb")" = "$(TZ=UTC date -d "@$commit_at" '+%F %T')" ] || fail "the package's times are $(packed_at "$deb" | tr '\n' ' ')"
+mkdir -p "$scratch/no-git"
+printf '#!/bin/sh\nexit 1\n' >"$scratch/no-git/git"
+chmod +x "$scratch/no-git/git"
+(cd "$rel" && PATH="$scratch/no-git:$PATH" cpack -G DEB -B "$scratch/package-no-git" >"$scratch/cpack.log" 2>&1) ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack without git"; }
+[ "$(packed_at "$scratch"/package-no-git/*.deb)" = "$(TZ=UTC date -d "@$changelog_at" '+%F %T')" ] ||
+  fail "without git the package's times are $(packed_at "$scratch"/package-no-git/*.deb | tr '\n' ' ')"
+echo "packed at the commit's time, $(TZ=UTC date -d "@$commit_at" '+%F %T'); without git at the changelog's"
 
 # Reproducible: the same commit in a checkout of its own (another path, new file
 # times), packed by tools/package.sh without anything set, is the same bytes.
