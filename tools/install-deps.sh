@@ -22,6 +22,7 @@ test_only=(
   python3 python3-pyphen hyphen-ru
   locales-all
   desktop-file-utils appstream lintian man-db
+  devscripts  # hardening-check
   # the accessibility bus, its registry and a client that listens on it
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # the Wayland run: a compositor, Qt's platform for it, and the headers for our weston module
