@@ -105,10 +105,14 @@ TEST_F(HelpTextTest, TrigramNamesLines) {
   for (int t = 1; t <= 8; ++t) {
     const std::string& l = Line(53 + t);
     EXPECT_EQ(l.rfind(std::to_string(t) + ".", 0), 0u) << l;
+    EXPECT_EQ(l.back(), '.') << "each line a sentence: " << l;
     std::size_t at = 0;
-    for (const char* w : words[t - 1]) {
-      const std::size_t pos = l.find(Ansi(w), at);
-      EXPECT_NE(pos, std::string::npos) << "trigram " << t << " lacks " << w;
+    for (std::size_t i = 0; i < 4; ++i) {
+      std::string word = Ansi(words[t - 1][i]);
+      // the name starts the sentence; in Windows-1251 А..Я lie 0x20 below а..я
+      if (i == 0) word[0] = static_cast<char>(word[0] - 0x20);
+      const std::size_t pos = l.find(word, at);
+      EXPECT_NE(pos, std::string::npos) << "trigram " << t << " lacks " << words[t - 1][i];
       at = pos == std::string::npos ? at : pos;
     }
     EXPECT_NE(l.find("(" + Ansi(words[t - 1][1]) + ")"), std::string::npos) << "meaning in parentheses, " << t;

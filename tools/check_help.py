@@ -208,15 +208,16 @@ class Checker:
                                   f"expected {want!r}")
 
     def check_names(self):
+        # Each line is a sentence: the name, first, takes the capital.
         for i, (name, meaning, quality, image) in enumerate(NAMES, 1):
             n = NAMES_FIRST + i - 1
             quality_word = r"свойство\W*" if i == 1 else ""
             image_word = r"образ\W*" if i == 1 else ""
-            pattern = (rf"{i}\.\s*{name}\s*\({meaning}\)\W*{quality_word}"
-                       rf"{quality}\W*{image_word}{image}\W*")
+            pattern = (rf"{i}\.\s*{name.capitalize()}\s*\({meaning}\)\W*{quality_word}"
+                       rf"{quality}\W*{image_word}{image}\.")
             if not re.fullmatch(pattern, self.line(n)):
-                self.error(n, f"expected trigram {i}: {name} ({meaning}), "
-                              f"{quality}, {image}")
+                self.error(n, f"expected trigram {i}: {name.capitalize()} ({meaning}), "
+                              f"{quality}, {image}.")
 
     def cells(self, n):
         # Where the "!"s fall depends on the font; how many there are does not.
