@@ -13,6 +13,8 @@
 #include <utility>
 
 class TFirstPaint : public QObject {
+  Q_OBJECT
+
  public:
   // Lives as long as `widget`; `then` runs when the first paint event reaches
   // it or any widget inside it, just before that widget paints. A window that

@@ -55,6 +55,8 @@ void Repaint() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 // Counts the paint events that reach the window's widgets.
 class TPaintCount : public QObject {
+  Q_OBJECT
+
  public:
   TPaintCount() { QCoreApplication::instance()->installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
@@ -232,3 +234,5 @@ int main(int argc, char** argv) {
     std::cout << "ROW\tWhole divination, nine presses\t-\t" << Fixed(m.at("BM_Divination"), 1) << " us\t-\t-\n";
   return 0;
 }
+
+#include "press_bench.moc"

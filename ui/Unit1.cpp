@@ -8,6 +8,7 @@
 #include "Unit2.h"
 #include "ansi.h"
 #include "application.h"
+#include "errorbox.h"
 #include "pictures.h"
 
 TForm1* Form1 = nullptr;
@@ -19,7 +20,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       divination_(platform) {
   Form1 = this;
-  setWindowTitle(TApplication::Title());
+  setWindowTitle(ProgramTitle());
   setFont(WindowFont());
   KeepWindow(this, QPoint(476, 228), QSize(406, 327));
 
@@ -90,9 +91,9 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   setTabOrder(Button2, Button3);
   Button1->setFocus();
 
-  connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button2Click(); }); });
-  connect(Button3, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button3Click(); }); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Guard([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Guard([this] { Button3Click(); }); });
 
   client_->installEventFilter(this);
   FormActivate();  // the creation event
@@ -199,7 +200,7 @@ void TForm1::Batched(Handler&& handler) {
       }
       form.batching_ = false;
       // This runs as a press unwinds from an error too: nothing may escape it.
-      TApplication::Guard([&] {
+      Guard([&] {
         // a screen reader hears what the press showed, the faces again included
         form.announcer_->Announce(PressAnnouncement(
             [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
@@ -207,7 +208,7 @@ void TForm1::Batched(Handler&& handler) {
         // The next press shows this reading: ready it while the user looks at the six lines.
         if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
           QTimer::singleShot(0, &form, [&form = form, coming] { form.Label7->Prepare(FromAnsi(coming)); });
-      }, TApplication::Report::AfterPaint);
+      }, ReportError::AfterPaint);
     }
   };
   batching_ = true;
@@ -224,7 +225,7 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   const QString caption = FromAnsi(text);
   if (control == TViewControl::Button1) Button1->setText(caption);
   else if (control == TViewControl::Form1) setWindowTitle(caption);
-  else if (auto* label = dynamic_cast<TLabel*>(Control(control))) label->SetCaption(caption);
+  else if (auto* label = qobject_cast<TLabel*>(Control(control))) label->SetCaption(caption);
   // a picture box has no caption: nothing to set
 }
 

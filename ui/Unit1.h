@@ -17,6 +17,8 @@
 #include "view.h"
 
 class TForm1 : public QWidget, public veliron::TDivinationView {
+  Q_OBJECT
+
  public:
   explicit TForm1(veliron::TPlatform& platform, const TPictures& pictures = TPictures::Builtin(),
                   QWidget* parent = nullptr);

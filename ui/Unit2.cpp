@@ -8,6 +8,7 @@
 
 #include "ansi.h"
 #include "application.h"
+#include "errorbox.h"
 #include "helptext.h"
 
 QPointer<TForm2> Form2;
@@ -55,7 +56,7 @@ TForm2::TForm2(QWidget* parent)
   Button1->setAutoDefault(false);
   Button1->setAccessibleDescription(u"закрыть справку"_qs);
   setTabOrder(Memo1, Button1);
-  connect(Button1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { Button1Click(); }); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include "button.h"
 
 class TForm2 : public QDialog {
+  Q_OBJECT
+
  public:
   explicit TForm2(QWidget* parent = nullptr);
 

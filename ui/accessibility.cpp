@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "image.h"
 #include "pictures.h"
 
 using veliron::TViewControl;
@@ -32,13 +31,13 @@ void TAnnouncer::Announce(const QString& text) {
 }
 
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object) {
-  if (QAccessibleInterface* image = TImage::Accessibility(class_name, object)) return image;
   if (!object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
+  // A picture box is a graphic, not an empty pane.
+  if (class_name == QLatin1String("TImage")) return new QAccessibleWidget(widget, QAccessible::Graphic);
   if (class_name == QLatin1String("TAnnouncer")) return new QAccessibleWidget(widget, QAccessible::Notification);
-  // A plain widget that is a window would reach the bus as a filler, and "read the title" finds no frame.
-  if (class_name == QLatin1String("QWidget") && widget->isWindow())
-    return new QAccessibleWidget(widget, QAccessible::Window);
+  // The main window, a plain widget to Qt, would reach the bus as a filler, and "read the title" finds no frame.
+  if (class_name == QLatin1String("TForm1")) return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }
 

@@ -22,8 +22,9 @@ class TAnnouncer : public QWidget {
   void Announce(const QString& text);
 };
 
-// The interfaces of the program's own classes where Qt's would give the wrong role;
-// the application installs it as an accessibility factory.
+// The interfaces of the program's own classes where Qt's would give the wrong role
+// (the main window, the picture boxes, the announcer); the application installs it
+// as an accessibility factory.
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object);
 
 // What a screen reader hears after a press, from what the press showed: the coins

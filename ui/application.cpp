@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -20,6 +19,7 @@
 
 #include "accessibility.h"
 #include "ansi.h"
+#include "errorbox.h"
 #include "icons.h"
 #include "numbering.h"
 
@@ -28,9 +28,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // display name: Qt would append it to window titles that do not end with it.
   setApplicationName(QStringLiteral("Veliron"));
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
-  // The interface is Russian whatever the user's locale, Qt's own words too. Empty as
-  // yet, the translator is installed without a language change that would ask a word.
-  installTranslator(&qt_words_);
+  // The interface is Russian whatever the user's locale, Qt's own words too; without
+  // the file (its package is only recommended) Qt's English stays.
+  if (qt_words_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
   QAccessible::installFactory(ProgramAccessibility);
@@ -38,7 +40,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TApplication::~TApplication() {
-  removeTranslator(&qt_words_);  // while its file is still there
   RemoveBusRepairs();
   QAccessible::removeFactory(ProgramAccessibility);
 }
@@ -55,17 +56,6 @@ void TApplication::SetIcon() {
   setWindowIcon(icon);
 }
 
-QString TQtWords::translate(const char* context, const char* source, const char* disambiguation, int n) const {
-  std::call_once(opened_, [this] {
-    // Without the file (its package is only recommended) Qt's English stays.
-    static_cast<void>(file_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-  });
-  return file_.translate(context, source, disambiguation, n);
-}
-
-QString TApplication::Title() { return QStringLiteral("Велирон"); }
-
 // The last resort for an error that a handler let through.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
@@ -74,18 +64,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     ShowExceptionLater(QString::fromUtf8(e.what()));
     return true;
   }
-}
-
-void TApplication::ShowExceptionLater(const QString& message) {
-  QTimer::singleShot(0, qApp, [message] { ShowException(message); });
-}
-
-void TApplication::ShowException(const QString& message) {
-  QString text = message;
-  if (!text.endsWith(u'.')) text += u'.';
-  QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
 }
 
 QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
@@ -102,6 +80,8 @@ namespace {
 constexpr Qt::WindowStates kBlownUp = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 class WindowKeeper : public QObject {
+  Q_OBJECT
+
  public:
   WindowKeeper(QWidget* window, QPoint designed, QSize outer)
       : QObject(window), window_(window), designed_(designed), outer_(outer), normal_(Place(), outer) {
@@ -232,3 +212,5 @@ QFont WindowFont() {
   static const QFont font = ChooseWindowFont();
   return font;
 }
+
+#include "application.moc"

@@ -1,6 +1,7 @@
 #pragma once
-// The application object: an error raised in any handler ends that handler and
-// is shown in the standard error box; the program goes on.
+// The application object, which shows an error that a handler let through in the
+// error box, and what the two windows share: how a window keeps its size and place,
+// and the window font.
 
 #include <QApplication>
 #include <QPoint>
@@ -8,52 +9,19 @@
 #include <QString>
 #include <QTranslator>
 
-#include <exception>
-#include <mutex>
-
-// Qt's own texts (menus, buttons) in Russian. The file opens at the first text
-// asked for, which comes after the first frame: a menu or a box, not start-up.
-// It opens under Qt's lock on the translator list, which is safe only while
-// translators are installed and removed on the main thread alone, as here.
-class TQtWords : public QTranslator {
- public:
-  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override;
-
- private:
-  mutable std::once_flag opened_;
-  mutable QTranslator file_;
-};
-
 class TApplication : public QApplication {
+  Q_OBJECT
+
  public:
   TApplication(int& argc, char** argv);
   ~TApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // Runs a handler; an error it raises ends it and is shown in the error box.
-  // Errors must not unwind through the toolkit's own frames, which do not expect them.
-  // A handler that runs while painting has its box opened once the paint is over.
-  enum class Report { Now, AfterPaint };
-  template <typename Handler>
-  static void Guard(Handler&& handler, Report when = Report::Now) noexcept {
-    try {
-      handler();
-    } catch (const std::exception& e) {
-      const QString message = QString::fromUtf8(e.what());
-      if (when == Report::Now) ShowException(message);
-      else ShowExceptionLater(message);
-    }
-  }
-
-  // The standard error box: the message with a full stop, the program's title.
-  static void ShowException(const QString& message);
-  static void ShowExceptionLater(const QString& message);
-  static QString Title();
   // Decoding the icon would hold up the first frame, so the main window asks for it after.
   static void SetIcon();
 
  private:
-  TQtWords qt_words_;
+  QTranslator qt_words_;  // Qt's own texts (menus, buttons) in Russian
 };
 
 // Keeps a window as its form gives it: its outer size, frame included, is `outer`

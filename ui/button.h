@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class TButton : public QPushButton {
+  Q_OBJECT
+
  public:
   TButton(QWidget* parent, const QString& caption);
   std::int32_t Tag = 0;

@@ -7,18 +7,12 @@
 
 #include "jpeg.h"
 
-class QAccessibleInterface;
-
 class TImage : public QWidget {
   Q_OBJECT
 
  public:
   TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretch);
   const std::shared_ptr<TJPEGImage>& Picture() const { return picture_; }
-
-  // Assistive technology's view of a picture box: a graphic, not an empty pane.
-  // The application installs it as an accessibility factory.
-  static QAccessibleInterface* Accessibility(const QString& class_name, QObject* object);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

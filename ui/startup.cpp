@@ -22,6 +22,8 @@ namespace {
 // frame: it is built right after it, or at the first input should that come
 // sooner, so that it always precedes the help button's own window.
 class TStartupHelp : public QObject {
+  Q_OBJECT
+
  public:
   explicit TStartupHelp(QWidget* main_window) : main_window_(main_window) { qApp->installEventFilter(this); }
   ~TStartupHelp() override { qApp->removeEventFilter(this); }
@@ -120,3 +122,5 @@ int RunProgram(int& argc, char** argv, const std::function<void(TApplication&, T
   if (before_loop) before_loop(application, *main_window);
   return application.exec();
 }
+
+#include "startup.moc"

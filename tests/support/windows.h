@@ -22,7 +22,7 @@ namespace veliron::testing {
 inline std::vector<TForm2*> HelpWindows() {
   std::vector<TForm2*> out;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* help = dynamic_cast<TForm2*>(w)) out.push_back(help);
+    if (auto* help = qobject_cast<TForm2*>(w)) out.push_back(help);
   return out;
 }
 

@@ -37,6 +37,15 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
   EXPECT_EQ(Read(form.Button1).name, "Начать");
   EXPECT_EQ(Read(form.Button1).role, QAccessible::Button);
   EXPECT_TRUE(Read(form.Image4).invisible);
+  // a window, not a filler: "read the title" finds its frame
+  EXPECT_EQ(Read(&form).role, QAccessible::Window);
+  const std::pair<QWidget*, const char*> buttons[] = {
+      {form.Button1, "бросить монеты или показать толкование"},
+      {form.Button2, "закрыть программу"},
+      {form.Button3, "открыть справку"},
+  };
+  for (const auto& [button, description] : buttons)
+    EXPECT_EQ(Read(button).description, QString::fromUtf8(description)) << button->objectName().toStdString();
 
   platform.counter = testing::SeedFor(1, 0, 1);
   form.Button1Click();
