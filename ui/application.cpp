@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "accessibility.h"
@@ -84,9 +85,9 @@ class WindowKeeper : public QObject {
 
  public:
   WindowKeeper(QWidget* window, QPoint designed, QSize outer)
-      : QObject(window), window_(window), designed_(designed), outer_(outer), normal_(Place(), outer) {
+      : QObject(window), window_(window), designed_(designed), outer_(outer), normal_(Place(), Outer()) {
     window->move(Place());
-    window->resize(outer);  // until a frame is known
+    window->resize(Outer());  // until a frame is known
     settle_.setSingleShot(true);
     settle_.setInterval(250);
     connect(&settle_, &QTimer::timeout, this, [this] {
@@ -128,8 +129,8 @@ class WindowKeeper : public QObject {
     if (frame.width() > 0 || frame.height() > 0) {
       placed_ = true;
       const QPoint inset = window_->geometry().topLeft() - window_->frameGeometry().topLeft();
-      normal_ = QRect(Place() + inset, outer_ - frame);
-      window_->resize(outer_ - frame);
+      normal_ = QRect(Place() + inset, Outer() - frame);
+      window_->resize(Outer() - frame);
       // A window manager may shift a new window by its frame: put the frame itself in place.
       if (window_->frameGeometry().topLeft() != Place()) window_->move(Place());
       settle_.start();
@@ -141,12 +142,24 @@ class WindowKeeper : public QObject {
     if (++tries_ < 20) QTimer::singleShot(50, this, [this] { Fit(); });
   }
 
-  // The frame's place: the designed one, inside the screen the window opens on.
-  QPoint Place() const {
+  // The available area of the screen the window opens on.
+  QRect Available() const {
     const QScreen* screen = QGuiApplication::screenAt(designed_);
     if (!screen) screen = QGuiApplication::primaryScreen();
-    return screen ? PlaceOnScreen(QRect(designed_, outer_), screen->availableGeometry()) : designed_;
+    if (!screen) return QRect(designed_, outer_);
+    QRect area = screen->availableGeometry();
+    // At a scale that splits pixels the frame is known only to within a pixel: a window
+    // that must be moved or cut to fit keeps that pixel spare, so as not to overhang.
+    const qreal scale = screen->devicePixelRatio();
+    if (scale != std::floor(scale) && !area.contains(QRect(designed_, outer_))) area.adjust(0, 0, -1, -1);
+    return area;
   }
+
+  // The outer size: the designed one, less what the available area lacks.
+  QSize Outer() const { return outer_.boundedTo(Available().size()); }
+
+  // The frame's place: the designed one, inside the available area.
+  QPoint Place() const { return PlaceOnScreen(QRect(designed_, Outer()), Available()); }
 
   // Neither window may be maximised: whatever asked, it goes back to its own size and place.
   void Restore() {

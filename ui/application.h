@@ -26,9 +26,9 @@ class TApplication : public QApplication {
 
 // Keeps a window as its form gives it: its outer size, frame included, is `outer`
 // once the platform tells the frame (a window manager tells it only after
-// mapping; at a scale that splits the frame's pixels, within a pixel); it stands
-// at `designed` where that fits the screen; and a maximise request, from
-// wherever, is undone.
+// mapping; at a scale that splits the frame's pixels, within a pixel), or as much
+// of it as the screen's available area holds; it stands at `designed` where that
+// fits the area; and a maximise request, from wherever, is undone.
 void KeepWindow(QWidget* window, QPoint designed, QSize outer);
 
 // Where a window's frame goes: its designed place, moved by the least amount that

@@ -33,6 +33,27 @@ inline TForm2* ShownHelpWindow() {
   return nullptr;
 }
 
+// Opens the help by `open` (which returns when the modal window closes); `inside`
+// runs once the window is shown, then the window is closed by its own button.
+// False if no help window came.
+inline bool WhileHelpIsOpen(const std::function<void()>& open, const std::function<void(TForm2&)>& inside) {
+  bool ran = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TForm2* help = ShownHelpWindow();
+    if (!help || ran) return;
+    ran = true;
+    inside(*help);
+    if (help->isVisible()) help->Button1->click();
+  });
+  poll.start(5);
+  QTimer::singleShot(5000, [] {
+    if (auto* w = QApplication::activeModalWidget()) w->close();
+  });
+  open();
+  return ran;
+}
+
 struct SeenBox {
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
