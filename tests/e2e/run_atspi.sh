@@ -42,28 +42,10 @@ export DISPLAY=":$display_number"
 start openbox.log openbox
 until_true "openbox did not start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
-# A session bus that starts nothing by itself: every service below is started here.
-cat >"$out/session.conf" <<EOF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=${TMPDIR:-/tmp}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>
-EOF
-exec {dfd}<> <(:)
-start dbus.log dbus-daemon --config-file="$out/session.conf" --nofork --nopidfile --print-address="$dfd"
-read -r -t 20 -u "$dfd" DBUS_SESSION_BUS_ADDRESS
-export DBUS_SESSION_BUS_ADDRESS
-has_owner() {
-  dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$2" |
-    grep -q 'boolean true'
-}
-start bus-launcher.log /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1
-until_true "the accessibility bus did not start" has_owner "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus
-a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' ')
-start registryd.log /usr/libexec/at-spi2-registryd
-until_true "the AT-SPI registry did not start" has_owner "$a11y" org.a11y.atspi.Registry
+# A session bus with the accessibility bus and its registry; every service is started here.
+# shellcheck source=a11y_bus.sh
+. "$here/a11y_bus.sh"
+start_accessibility_bus "$out"
 
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
