@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Unit2.h"
@@ -52,6 +53,14 @@ inline bool WhileHelpIsOpen(const std::function<void()>& open, const std::functi
   });
   open();
   return ran;
+}
+
+// The names of the named controls in `client` that are shown.
+inline std::set<QString> ShownControls(const QWidget* client) {
+  std::set<QString> out;
+  for (const QWidget* w : client->findChildren<QWidget*>())
+    if (!w->isHidden() && !w->objectName().isEmpty()) out.insert(w->objectName());
+  return out;
 }
 
 struct SeenBox {
