@@ -29,11 +29,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // display name: Qt would append it to window titles that do not end with it.
   setApplicationName(QStringLiteral("Veliron"));
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
-  // The interface is Russian whatever the user's locale, Qt's own words too; without
-  // the file (its package is only recommended) Qt's English stays.
-  if (qt_words_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(&qt_words_);
+  // The interface is Russian whatever the user's locale, Qt's own words too.
+  if (LoadQtWords(qt_words_)) installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
   QAccessible::installFactory(ProgramAccessibility);
@@ -43,6 +40,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 TApplication::~TApplication() {
   RemoveBusRepairs();
   QAccessible::removeFactory(ProgramAccessibility);
+}
+
+bool LoadQtWords(QTranslator& words) {
+  return words.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 void TApplication::SetIcon() {

@@ -24,6 +24,10 @@ class TApplication : public QApplication {
   QTranslator qt_words_;  // Qt's own texts (menus, buttons) in Russian
 };
 
+// Qt's own words (menus, buttons, the command line's) in Russian; false where their
+// file is not installed (its package is only recommended), and Qt's English stays.
+bool LoadQtWords(QTranslator& words);
+
 // Keeps a window as its form gives it: its outer size, frame included, is `outer`
 // once the platform tells the frame (a window manager tells it only after
 // mapping; at a scale that splits the frame's pixels, within a pixel), or as much
