@@ -5,13 +5,15 @@
 # those fit; the buttons inside the screen and their windows, drawn, and doing what
 # they say when clicked there; the help's text box and button following a resize by
 # the frame. On a laptop's screen: maximise requests undone, the help tied to the
-# main window and giving the focus back, an ASCII window class. Without a display:
-# one plain line and a failure status.
+# main window and giving the focus back, an ASCII window class. Started as a launcher
+# starts it, the startup notification completed, as the desktop entry promises.
+# Without a display: one plain line and a failure status.
 #
-#   run_desktop.sh PROGRAM OUTDIR
+#   run_desktop.sh PROGRAM OUTDIR DESKTOP_ENTRY
 set -euo pipefail
 program=$1
 out=$2
+entry=$3
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 rm -f "$out"/*.log "$out"/*.png
@@ -354,6 +356,21 @@ check_laptop() {
   program_ends "Alt+F4"
 }
 
+# ---------------------------------------------------------------- a launcher
+
+# The desktop entry says StartupNotify=true only if the program, started with a
+# DESKTOP_STARTUP_ID, tells the desktop it is up (or the launcher's busy cursor
+# would spin until it gives up).
+check_startup_notify() {
+  where=launcher
+  desktop 1024x768
+  local completed=false
+  /usr/bin/python3 "$here/startup_notify.py" "$program" && completed=true
+  grep -qx "StartupNotify=$completed" "$entry" ||
+    fail "the program completes the startup notification: $completed; the desktop entry: $(grep StartupNotify "$entry" || echo nothing)"
+  echo "startup notification completed: $completed, as the desktop entry says"
+}
+
 # ---------------------------------------------------------------- side by side
 
 # One accessibility bus for all the screens.
@@ -375,6 +392,7 @@ run_job() {
   job_pids+=($!)
 }
 run_job laptop check_laptop
+run_job launcher check_startup_notify
 for screen in 800x600@1 1024x600@1 1366x768@1 1366x768@1.25 1366x768@1.5 1366x768@2 \
               1920x1080@1 1920x1080@1.25 1920x1080@1.5 1920x1080@2 2560x1440@2; do
   size=${screen%@*}
