@@ -58,6 +58,8 @@ TForm2::TForm2(QWidget* parent)
   Button1->setAccessibleDescription(u"закрыть справку"_qs);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+  // By the frame no smaller than keeps the button whole beside 100 px of text, and three lines of text above it.
+  setMinimumSize(kOuter - QSize(398 - 100, 561 - 3 * 13));
   LayOut();
 }
 

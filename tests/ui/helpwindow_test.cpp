@@ -119,6 +119,12 @@ TEST_F(HelpWindowTest, TextFillsTheWindowAndTheButtonKeepsItsCorner) {
         << "no text at the foot of the text box";
     EXPECT_TRUE(help.rect().contains(help.Button1->geometry()));
   }
+  // no smaller than keeps the button whole and some of the text beside and above it
+  help.resize(40, 40);
+  QApplication::processEvents();
+  EXPECT_TRUE(help.rect().contains(help.Button1->geometry()));
+  EXPECT_GE(help.Memo1->width(), 100);
+  EXPECT_GE(help.Memo1->height(), 3 * 13);
 }
 
 TEST_F(HelpWindowTest, CloseBoxEndsTheModalDisplayToo) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -58,8 +59,9 @@ class KeysTest : public ::testing::Test {
 
   QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
 
-  // A right click at `at` in the window; the menu that opens, if any, is read, and its
-  // item `choose` clicked (or the menu closed).
+  // A right click on `on` (or, with none, the menu key: the platform turns it into a
+  // keyboard context menu event for the focus); the menu that opens, if any, is read,
+  // and its item `choose` clicked (or the menu closed).
   QStringList RightClick(QWidget* on, const QString& choose = {}) {
     QStringList items;
     QTimer poll;
@@ -76,8 +78,12 @@ class KeysTest : public ::testing::Test {
       else menu->close();
     });
     poll.start(5);
-    const QPoint at = on->mapTo(&form, QPoint(10, 5));
-    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, at);
+    if (on) QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, on->mapTo(&form, QPoint(10, 5)));
+    else {
+      QWidget* focus = QApplication::focusWidget();
+      QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, QPoint(), focus->mapToGlobal(QPoint()));
+      QApplication::sendEvent(focus, &menu_key);
+    }
     QApplication::processEvents();
     return items;
   }
@@ -142,8 +148,13 @@ TEST_F(KeysTest, TheTextsContextMenuOffersTheCopy) {
   EXPECT_TRUE(RightClick(form.Button1).isEmpty());
   for (int step = 1; step <= 6; ++step) Press(kHeads[step - 1]);
   EXPECT_TRUE(RightClick(form.Image4).isEmpty());
+  EXPECT_TRUE(RightClick(nullptr).isEmpty());
   Press(kHeads[6]);
   EXPECT_EQ(RightClick(form.Label7, u"Копировать"_s), offered);
+  EXPECT_EQ(Clipboard(), FromAnsi(ReadingProse(readingtext(37))));
+  // the menu key, from the button with the focus, offers it for the text shown
+  QGuiApplication::clipboard()->setText(kUntouched);
+  EXPECT_EQ(RightClick(nullptr, u"Копировать"_s), offered);
   EXPECT_EQ(Clipboard(), FromAnsi(ReadingProse(readingtext(37))));
 }
 
