@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,7 +112,9 @@ TEST_F(HelpTextTest, TrigramNamesLines) {
       EXPECT_NE(pos, std::string::npos) << "trigram " << t << " lacks " << w;
       at = pos == std::string::npos ? at : pos;
     }
-    EXPECT_NE(l.find("(" + Ansi(words[t - 1][1]) + ")"), std::string::npos) << "meaning in parentheses, " << t;
+    std::string meaning = "(";  // appended: GCC 12 takes "(" + s for an overlapping copy
+    meaning.append(Ansi(words[t - 1][1])).append(")");
+    EXPECT_NE(l.find(meaning), std::string::npos) << "meaning in parentheses, " << t;
   }
   EXPECT_NE(Line(54).find(Ansi("свойство")), std::string::npos);
   EXPECT_NE(Line(54).find(Ansi("образ")), std::string::npos);
@@ -232,6 +235,21 @@ TEST(HelpCopyOfReading, OwnSpacingOfTheFirstReadings) {
     const auto lines = HelpCopyOfReading(c.reading);
     ASSERT_LT(c.line, lines.size()) << "reading " << c.reading;
     EXPECT_EQ(lines[c.line], Ansi(c.text)) << "reading " << c.reading << ", line " << c.line + 1;
+  }
+}
+
+// The 28 readings whose last line ends with one space keep it in the help copy,
+// which drops every other trailing space.
+TEST(HelpCopyOfReading, KeepsTheFinalSpaceOfTheReadingsThatHaveOne) {
+  const std::set<std::int32_t> with_space = {4,  8,  9,  11, 13, 14, 15, 16, 17, 21, 22, 23, 27, 28,
+                                             29, 30, 39, 40, 42, 44, 46, 47, 48, 49, 58, 61, 62, 63};
+  for (std::int32_t k = 1; k <= kReadingCount; ++k) {
+    const auto lines = HelpCopyOfReading(k);
+    const std::string& last = lines.back();
+    const bool one = with_space.contains(k);
+    EXPECT_EQ(last.size() - last.find_last_not_of(' ') - 1, one ? 1u : 0u) << "reading " << k << ": '" << last << "'";
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_FALSE(!lines[i].empty() && lines[i].back() == ' ') << "reading " << k << ", line " << i + 1;
   }
 }
 

@@ -188,6 +188,21 @@ std::vector<Fault> OffCentre(const Memo& memo) {
   return out;
 }
 
+// The grid's heading stands where the text's one tab puts it, at a memo's tab stop
+// of eight average characters: 53.8 px right of the grid's left edge in the window font.
+constexpr int kGridHeading = 108;
+constexpr double kHeadingLeft = 53.8;
+std::vector<Fault> HeadingAstray(const Memo& memo) {
+  const QString text = memo.Text(kGridHeading);
+  qsizetype a = text.indexOf(u'\t');
+  if (a < 0) return {{kGridHeading, "no tab"}};
+  while (a < text.size() && text[a].isSpace()) ++a;
+  const double left = memo.X(kGridHeading, a) - memo.X(kGridFirst, 0);
+  if (std::abs(left - kHeadingLeft) > kColumnSlack)
+    return {{kGridHeading, "heading " + Px(left - kHeadingLeft) + " from its place"}};
+  return {};
+}
+
 std::vector<Fault> UnevenBars(const Memo& memo) {
   std::vector<Fault> out;
   static const QRegularExpression kBar(u"_______|___ {1,2}___"_qs);
@@ -226,7 +241,7 @@ class HelpTablesTest : public ::testing::Test {
 };
 
 TEST_F(HelpTablesTest, TablesLineUpInTheWindowFont) {
-  for (const auto check : {WrappedLines, RaggedColumns, OffCentre, UnevenBars}) {
+  for (const auto check : {WrappedLines, RaggedColumns, OffCentre, UnevenBars, HeadingAstray}) {
     const auto faults = check(memo);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
   }
