@@ -59,9 +59,9 @@ class KeysTest : public ::testing::Test {
 
   QString Clipboard() const { return QGuiApplication::clipboard()->text(); }
 
-  // A right click on `on` (or, with none, the menu key: the platform turns it into a
-  // keyboard context menu event for the focus); the menu that opens, if any, is read,
-  // and its item `choose` clicked (or the menu closed).
+  // A right click on `on` (or, with none, the menu key while a button has the focus: the
+  // platform turns it into a keyboard context menu event for the focus); the menu that
+  // opens, if any, is read, and its item `choose` clicked (or the menu closed).
   QStringList RightClick(QWidget* on, const QString& choose = {}) {
     QStringList items;
     QTimer poll;
@@ -80,9 +80,8 @@ class KeysTest : public ::testing::Test {
     poll.start(5);
     if (on) QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, on->mapTo(&form, QPoint(10, 5)));
     else {
-      QWidget* focus = QApplication::focusWidget();
-      QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, QPoint(), focus->mapToGlobal(QPoint()));
-      QApplication::sendEvent(focus, &menu_key);
+      QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, QPoint(), form.Button1->mapToGlobal(QPoint()));
+      QApplication::sendEvent(form.Button1, &menu_key);
     }
     QApplication::processEvents();
     return items;
@@ -182,6 +181,7 @@ TEST_F(KeysTest, NoneChangesWhatThePressesDo) {
     Key(Qt::CTRL | Qt::Key_C);
     RightClick(form.Label4, u"Копировать"_s);
     RightClick(form.Label7, u"Копировать"_s);
+    Activate();
     EXPECT_TRUE(testing::WhileHelpIsOpen([&] { Key(Qt::Key_F1); },
                                          [](TForm2& help) { QTest::keyClick(&help, Qt::Key_Escape); }));
     Activate();
