@@ -16,11 +16,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' TERM INT
 
-# start LOG COMMAND...: in the background, its output in $out/LOG.
+# start LOG COMMAND...: in the background, its output added to $out/LOG.
 start() {
   local log=$1
   shift
-  setsid "$@" >"$out/$log" 2>&1 </dev/null &
+  setsid "$@" >>"$out/$log" 2>&1 </dev/null &
   groups+=($!)
 }
 
