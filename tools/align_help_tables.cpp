@@ -1,11 +1,12 @@
-// Re-spaces the help text's trigram chart and hexagram grid so that they line up
-// in the window font: the memo shows them in a proportional face, where counting
-// characters does not line anything up.
+// Re-spaces the help text's trigram chart, hexagram grid and list of line positions
+// so that they line up in the window font: the memo shows them in a proportional
+// face, where counting characters does not line anything up.
 //
 //   align-help-tables [--check] FILE
 //
 // Only runs of spaces change. The grid's separator lines stay as they are and give
-// the columns; the chart's columns follow a row of four solid trigrams.
+// the columns; the chart's columns follow a row of four solid trigrams; the list's
+// texts start where the widest label leaves room.
 // --check writes nothing and fails if FILE is not what the tool would write.
 
 #include <QApplication>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kChartGroups[] = {42, 47};  // first line of each group of three
 constexpr int kGridFirst = 111, kGridLast = 158;
+constexpr int kListFirst = 72, kListLast = 85;  // the meaning of each line position
 constexpr int kCells = 9;  // the label cell and eight columns
 constexpr int kMostSpaces = 60;
 
@@ -269,6 +271,26 @@ void AlignGrid(const Ruler& ruler, QStringList& lines) {
   }
 }
 
+// ---- the list of line positions ---------------------------------------------
+
+// Each entry's first line is a label ("  первая черта (нижняя) -") and then its text;
+// the continuation lines are spaces and text. Every text starts at one x, as far left
+// as the widest label allows.
+void AlignList(const Ruler& ruler, QStringList& lines) {
+  static const QRegularExpression kLine(u"^(  \\S.*? -)?( +)(\\S.*)$"_s);
+  std::vector<Choices> reach;
+  std::vector<std::pair<QString, QString>> parts;
+  for (int n = kListFirst; n <= kListLast; ++n) {
+    const QRegularExpressionMatch m = kLine.match(lines[n - 1]);
+    if (!m.hasMatch()) Fail("line " + std::to_string(n) + ": not an entry of the list");
+    parts.emplace_back(m.captured(1), m.captured(3));
+    reach.push_back(Reach(ruler, m.captured(1), 1, m.captured(3), 0));
+  }
+  const auto spaces = Pick(reach, 0);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    lines[kListFirst - 1 + static_cast<int>(i)] = parts[i].first + Spaces(spaces[i]) + parts[i].second;
+}
+
 QStringList ReadLines(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) Fail("cannot read " + path.toStdString());
@@ -297,6 +319,7 @@ int main(int argc, char** argv) {
     const Ruler ruler(WindowFont());
     AlignChart(ruler, after);
     AlignGrid(ruler, after);
+    AlignList(ruler, after);
     std::vector<int> changed;
     for (qsizetype i = 0; i < before.size(); ++i)
       if (before[i] != after[i]) changed.push_back(static_cast<int>(i + 1));
