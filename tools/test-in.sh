@@ -4,8 +4,9 @@
 #   tools/test-in.sh SUITE [COMMIT]   SUITE: bookworm, trixie or sid; COMMIT: HEAD by default
 #
 # The chroot comes from mmdebstrap, from the registry this machine's apt uses, with the
-# test set already installed; it is kept as a tarball under /var/cache/veliron-test-in,
-# named by suite and package set and made again after a week. Each run unpacks it afresh,
+# test set installed by the commit's own tools/install-deps.sh run inside it (package
+# names differ between suites); it is kept as a tarball under /var/cache/veliron-test-in,
+# named by suite and that script and made again after a week. Each run unpacks it afresh,
 # clones the commit into /root/veliron and runs `bash tools/test.sh` there, in namespaces
 # of its own: the mounts vanish with the run, every process in it ends when it ends, and
 # its network is loopback only. ctest's logs are copied to build/test-in/SUITE/.
@@ -28,13 +29,12 @@ mirror=$(apt-get indextargets --format '$(RELEASE) $(REPO_URI)' 'Created-By: Pac
   awk -v s="$host_suite" '$1 == s { print $2; exit }')
 [ -n "$mirror" ] || { echo "test-in: no apt source for $host_suite" >&2; exit 1; }
 
-# What the commit's own tests need, and git, which a user cloning has.
-packages=$( (git -C "$repo" show "$commit:tools/install-deps.sh" | bash -s -- --print test; echo git) | sort -u)
 options=()
 # Unstable's Release file may be past its Valid-Until on a mirror that lags.
 [ "$suite" = sid ] && options+=(--aptopt='Acquire::Check-Valid-Until "false"')
 cache=/var/cache/veliron-test-in
-key=$(printf '%s\n' "$suite" "$mirror" "${options[@]}" "$packages" | sha256sum | cut -c1-16)
+setup=$(git -C "$repo" show "$commit:tools/install-deps.sh")
+key=$(printf '%s\n' "$suite" "$mirror" "${options[@]}" "$setup" | sha256sum | cut -c1-16)
 tarball=$cache/$suite-$key.tar.zst
 
 work=$(mktemp -d /var/tmp/veliron-test-in.XXXXXX)
@@ -66,10 +66,14 @@ isolated() {
 
 mkdir -p "$cache"
 if [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ]; then
-  say "making the chroot ($(wc -l <<<"$packages") packages from $mirror)"
+  say "making the chroot from $mirror"
   started=$SECONDS
-  TMPDIR=$work isolated -- mmdebstrap --mode=root --variant=apt --components=main \
-    --include="$(paste -sd, <<<"$packages")" "${options[@]}" \
+  printf '%s\n' "$setup" >"$work/install-deps.sh"
+  # git, which a user cloning has; then the test set as the README's test command installs it.
+  TMPDIR=$work isolated -- mmdebstrap --mode=root --variant=apt --components=main --include=git "${options[@]}" \
+    --customize-hook="upload $work/install-deps.sh /tmp/install-deps.sh" \
+    --customize-hook='chroot "$1" bash /tmp/install-deps.sh test' \
+    --customize-hook='rm "$1/tmp/install-deps.sh"' \
     --customize-hook='tr -d - </proc/sys/kernel/random/uuid >"$1/etc/machine-id"' \
     "$suite" "$work/new.tar.zst" "$mirror" >"$work/mmdebstrap.log" 2>&1 ||
     { tail -n 40 "$work/mmdebstrap.log" >&2; echo "test-in: mmdebstrap failed" >&2; exit 1; }
