@@ -68,15 +68,15 @@ def settled(what, pred, timeout=5):
 def requests():
     """What the clients asked of each toplevel, by the protocol log: {(client, id): {"title", "parent", "calls"}}."""
     toplevels = {}
-    # An object is interface@id, or interface#id in later logs.
+    # An object is interface@id, or interface#id in later logs; later weston names the client's PID too.
     with open(weston_log, encoding="utf-8", errors="replace") as f:
         for line in f:
-            m = re.search(r"client (\S+) rq xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)", line)
+            m = re.search(r"client (\S+)(?: \(PID \d+\))? rq xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)", line)
             if m:
                 # An id given again is a new window.
                 toplevels[m.groups()] = {"title": None, "parent": None, "calls": []}
                 continue
-            m = re.search(r"client (\S+) rq xdg_toplevel[@#](\d+)\.(\w+)\((.*)\)$", line)
+            m = re.search(r"client (\S+)(?: \(PID \d+\))? rq xdg_toplevel[@#](\d+)\.(\w+)\((.*)\)$", line)
             if not m or m.group(1, 2) not in toplevels:
                 continue
             t = toplevels[m.group(1, 2)]
