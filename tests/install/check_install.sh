@@ -24,7 +24,7 @@ bash "$src/tools/build.sh" "$rel" >"$scratch/build.log" 2>&1 || { tail -n 40 "$s
 cet=()
 readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || cet=(--nocfprotection)
 # Newer hardening-check (Debian 13 on) also asks for branch protection, which rests on the same start files.
-if [ ${#cet[@]} -gt 0 ] && hardening-check --help 2>&1 | grep -q nobranchprotection; then cet+=(--nobranchprotection); fi
+if [ ${#cet[@]} -gt 0 ] && [[ $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then cet+=(--nobranchprotection); fi
 hardened() {
   hardening-check "${cet[@]}" "$1" >"$scratch/hardening.log" 2>&1 || { cat "$scratch/hardening.log" >&2; fail "hardening-check $2"; }
   sed "s|^$1:|$2:|" "$scratch/hardening.log"
