@@ -24,6 +24,8 @@ test_only=(
   desktop-file-utils appstream lintian man-db
   # the accessibility bus, its registry and a client that listens on it
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # a screen reader speaking into a file, and a synthesiser that times what it says
+  orca speech-dispatcher espeak-ng sox
 )
 tools=(python3 python3-pil)
 

@@ -91,6 +91,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   bool batching_ = false;
   std::array<std::optional<bool>, kControlCount> wishes_{};
   TAnnouncer* announcer_;
+  bool greeted_ = false;  // the instructions said at the first activation
 };
 
 extern TForm1* Form1;

@@ -11,16 +11,15 @@
 #include "errorbox.h"
 #include "helptext.h"
 
+using namespace Qt::StringLiterals;
+
 QPointer<TForm2> Form2;
 
 namespace {
 
-// The two tables are drawn with characters, which a listener cannot take in at a glance.
-QString HelpDescription() {
-  return u"справка о гадании; в ней две таблицы, нарисованные знаками: восемь триграмм с их номерами "
-         u"и таблица гексаграмм, где столбцы — верхняя триграмма, строки — нижняя, "
-         u"а на пересечении — номер гексаграммы; ниже толкования всех 64 гексаграмм"_qs;
-}
+// Said once, when the text first takes the focus: what the text holds that a
+// listener cannot take in at a glance.
+QString HelpDescription() { return u"Справка о гадании, её таблицы нарисованы знаками, в конце все толкования."_s; }
 
 }  // namespace
 
@@ -39,8 +38,9 @@ TForm2::TForm2(QWidget* parent)
   // Still read-only, but the arrows move a caret, so that a screen reader reads line by line.
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setAccessibleDescription(HelpDescription());
+  Memo1->installEventFilter(this);  // the description goes once the text has had the focus
   Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
-  Memo1->setAccessibleName(u"текст справки"_qs);
+  Memo1->setAccessibleName(u"текст справки"_s);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -54,18 +54,22 @@ TForm2::TForm2(QWidget* parent)
   Button1 = new TButton(this, QStringLiteral("Выход"));
   Button1->setGeometry(312, 568, 75, 25);
   Button1->setAutoDefault(false);
-  Button1->setAccessibleDescription(u"закрыть справку"_qs);
+  Button1->setAccessibleDescription(u"закрыть справку"_s);
+  // The title's quotes would be read out as words.
+  setAccessibleName(u"Велирон, справка"_s);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 }
 
 namespace {
 
-// The same text for every window: decoded once.
+// The same text for every window: decoded once. A line of spaces only shows
+// nothing and is kept empty, so that a screen reader says it is empty, as it looks.
 const QString& HelpText() {
   static const QString text = [] {
     QStringList lines;
-    for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
+    for (const auto& line : veliron::HelpLines())
+      lines << (line.find_first_not_of(' ') == std::string::npos ? QString() : FromAnsi(line));
     return lines.join(u'\n');
   }();
   return text;
@@ -78,6 +82,14 @@ const QString& HelpText() {
 void TForm2::showEvent(QShowEvent* event) {
   if (Memo1->document()->isEmpty()) Memo1->setPlainText(HelpText());
   QDialog::showEvent(event);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo1 && event->type() == QEvent::FocusOut) {
+    Memo1->setAccessibleDescription(QString());
+    Memo1->removeEventFilter(this);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::Button1Click() { close(); }

@@ -12,7 +12,7 @@ source "$(dirname "$0")/a11y_desktop.sh"
 start_program "$program"
 
 # In the background, so that a stop from outside reaches the trap at once.
-start listener.log /usr/bin/python3 "$e2e_dir/atspi_listener.py" "$main" "$app" "$out"
+start listener.log /usr/bin/python3 "$e2e_dir/atspi_listener.py" "$main" "$app" "$out" "$(cd "$e2e_dir/../.." && pwd)"
 wait "${groups[-1]}" || { cat "$out/listener.log" >&2; fail "the listener heard less than it should; see $out/atspi-events.log"; }
 cat "$out/listener.log"
 
