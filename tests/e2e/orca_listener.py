@@ -175,7 +175,10 @@ description = opened[opened.index(utterances()[at]) + 1:][:1]
 if not description:
     fail(f"the help opened with {opened}: no description after the text's name")
 said_marks += [("help", u, named_marks(u)) for u in opened]
-say("help opened", " | ".join(opened))
+# short: said in the time a toss takes
+if duration(description[0]) > 5.0:
+    fail(f"the help's description takes {duration(description[0]):.2f} s: {description[0]!r}")
+say("help opened", " | ".join(opened) + f" (the description {duration(description[0]):.2f} s)")
 
 # Down: each line said, a line of spaces as empty as an empty one.
 for n in range(2, 7):
