@@ -249,8 +249,9 @@ if memo.description:
 say("help", "Tab, Tab: the text is described no more")
 mark = act("key", "--clearmodifiers", "ctrl+End")
 wait_for("the caret at the end", lambda e: e["type"] == "object:text-caret-moved" and e["d1"] == text.characterCount, mark)
-# at the very end a reader reads the line before it
-line = text.getTextAtOffset(text.characterCount - 1, pyatspi.TEXT_BOUNDARY_LINE_START)[0].strip()
+# at the very end a reader reads the line of the last character, or an empty line after a line break
+line = "" if text.getText(text.characterCount - 1, text.characterCount) == "\n" else \
+    text.getTextAtOffset(text.characterCount - 1, pyatspi.TEXT_BOUNDARY_LINE_START)[0].strip()
 laid_out = open(f"{source}/assets/readings.txt", encoding="utf-8").read().rstrip().split("\n")
 if not line or not laid_out[-1].strip().endswith(line):
     fail(f"at the end of the help the line reads {line!r}, the last line with text is {laid_out[-1]!r}")

@@ -125,9 +125,8 @@ TEST(Announcement, InstructionsAreSaidOnceAtStartUp) {
   EXPECT_EQ(said(), FromAnsi(Spoken(InstructionsText())));
   EXPECT_EQ(witness.said_at_focus, QStringList({QString()})) << "said before the button had the focus";
 
-  platform.counter = testing::SeedFor(1, 1, 1);
-  form.Button1Click();
-  const QString toss = said();
+  // a line said since, and the instructions still on show: the next activation says nothing
+  form.findChild<TAnnouncer*>()->Announce(u"строка"_s);
   QWidget other;
   other.show();
   other.activateWindow();
@@ -135,7 +134,8 @@ TEST(Announcement, InstructionsAreSaidOnceAtStartUp) {
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QCoreApplication::processEvents();
-  EXPECT_EQ(said(), toss) << "said again at the next activation";
+  ASSERT_TRUE(form.Label4->isVisible());
+  EXPECT_EQ(said(), "строка") << "said again at the next activation";
 }
 
 TEST(Announcement, HelpTextIsReadLineByLineAndStaysReadOnly) {
@@ -159,11 +159,15 @@ TEST(Announcement, HelpTextIsReadLineByLineAndStaysReadOnly) {
 }
 
 // The line a screen reader reads at the caret, as it asks for it: at the very
-// end of the text it asks for the line before.
+// end of the text it asks for the line of the last character, or hears an empty
+// line when that is a line break.
 QString LineAtCaret(QPlainTextEdit* memo) {
   QAccessibleTextInterface* t = Iface(memo)->textInterface();
   int offset = t->cursorPosition();
-  if (offset == t->characterCount()) offset = std::max(0, offset - 1);
+  if (offset == t->characterCount()) {
+    offset = std::max(0, offset - 1);
+    if (t->text(offset, offset + 1) == u"\n"_s) return QString();
+  }
   int start = 0, end = 0;
   return t->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
 }
