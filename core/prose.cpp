@@ -1,8 +1,7 @@
 #include "prose.h"
 
+#include <algorithm>
 #include <vector>
-
-#include "textlines.h"
 
 namespace veliron {
 
@@ -24,15 +23,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
   std::size_t from = 0, to = s.size();
   while (from < to && IsSpace(s[from])) ++from;
   while (to > from && IsSpace(s[to - 1])) --to;
-  return std::string(s.substr(from, to - from));
+  return s.substr(from, to - from);
 }
 
 // "3. Если ..." and the like.
-bool StartsWithListNumber(const std::string& line) {
+bool StartsWithListNumber(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && IsDigit(line[i])) ++i;
   return i > 0 && i + 1 < line.size() && line[i] == '.' && IsSpace(line[i + 1]);
@@ -46,6 +45,7 @@ void PopSpaces(std::string& s) {
 // quotes, one after a comma, colon or semicolon before a letter.
 std::string Tidy(const std::string& paragraph) {
   std::string out;
+  out.reserve(paragraph.size());
   bool quote_open = false;
   for (std::size_t i = 0; i < paragraph.size(); ++i) {
     const char c = IsSpace(paragraph[i]) ? ' ' : paragraph[i];
@@ -75,14 +75,17 @@ std::vector<std::string> Paragraphs(std::string_view text) {
     if (!current.empty()) paragraphs.push_back(Tidy(current));
     current.clear();
   };
-  for (const std::string& raw : SplitCr(text)) {
-    const std::string line = Trim(raw);
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t cr = std::min(text.find('\r', from), text.size());
+    const std::string_view line = Trim(text.substr(from, cr - from));
+    from = cr + 1;
     if (line.empty()) {
       end_paragraph();
       continue;
     }
     if (StartsWithListNumber(line)) end_paragraph();
     if (current.empty()) {
+      current.reserve(text.size());
       current = line;
     } else if (current.size() >= 2 && current.back() == '-' && IsLetter(current[current.size() - 2]) &&
                IsLower(line.front())) {
@@ -108,6 +111,7 @@ std::string Join(const std::vector<std::string>& paragraphs) {
 
 // The Cyrillic twin of a Latin letter of the same look, or 0.
 char CyrillicTwin(char c) {
+  if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return '\0';
   constexpr std::string_view latin = "ABCEHKMOPTXaceopxy";
   constexpr std::string_view cyrillic = "\xC0\xC2\xD1\xC5\xCD\xCA\xCC\xCE\xD0\xD2\xD5\xE0\xF1\xE5\xEE\xF0\xF5\xF3";
   const std::size_t at = latin.find(c);
@@ -143,6 +147,7 @@ void Put(std::string& out, char c) {
 
 std::string SpokenParagraph(const std::string& p) {
   std::string out;
+  out.reserve(p.size());
   for (std::size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
     const auto b = static_cast<unsigned char>(c);

@@ -10,7 +10,6 @@
 #include "application.h"
 #include "errorbox.h"
 #include "pictures.h"
-#include "prose.h"
 
 using namespace Qt::StringLiterals;
 
@@ -209,9 +208,12 @@ void TForm1::Batched(Handler&& handler) {
         form.announcer_->Announce(PressAnnouncement(
             [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
             [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
-        // The next press shows this reading: ready it while the user looks at the six lines.
+        // The next press shows this reading: ready it, and its spoken form, while the user looks at the six lines.
         if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
-          QTimer::singleShot(0, &form, [&form = form, coming] { form.Label7->Prepare(FromAnsi(coming)); });
+          QTimer::singleShot(0, &form, [&form = form, coming] {
+            form.Label7->Prepare(FromAnsi(coming));
+            SpokenAnsi(coming);
+          });
       }, ReportError::AfterPaint);
     }
   };
@@ -232,7 +234,7 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   else if (auto* label = qobject_cast<TLabel*>(Control(control))) {
     // The reading and the instructions are heard as prose, not as the lines they are laid out in.
     if (control == TViewControl::Label4 || control == TViewControl::Label7)
-      label->setAccessibleName(FromAnsi(veliron::Spoken(text)));
+      label->setAccessibleName(SpokenAnsi(text));
     label->SetCaption(caption);
   }
   // a picture box has no caption: nothing to set

@@ -4,15 +4,35 @@
 #include <QHash>
 
 #include "cp1251.h"
+#include "prose.h"
 
-QString FromAnsi(std::string_view text) {
-  // The captions come from a small fixed set; decoding a reading costs more than its press.
-  static QHash<QByteArray, QString> decoded;
+namespace {
+
+// The captions come from a small fixed set; decoding a reading costs more than its press.
+template <typename Make>
+QString Cached(QHash<QByteArray, QString>& table, std::string_view text, Make&& make) {
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-  if (const auto it = decoded.constFind(bytes); it != decoded.constEnd()) return *it;
+  if (const auto it = table.constFind(bytes); it != table.constEnd()) return *it;
+  QString s = make(text);
+  if (table.size() > 1024) table.clear();  // never more than the program's own texts, but bounded all the same
+  table.insert(bytes, s);
+  return s;
+}
+
+QString Decode(std::string_view text) {
   QString s = QString::fromStdU16String(veliron::FromCp1251(text));
   s.replace(u'\r', u'\n');
-  if (decoded.size() > 1024) decoded.clear();  // never more than the program's own texts, but bounded all the same
-  decoded.insert(bytes, s);
   return s;
+}
+
+}  // namespace
+
+QString FromAnsi(std::string_view text) {
+  static QHash<QByteArray, QString> decoded;
+  return Cached(decoded, text, Decode);
+}
+
+QString SpokenAnsi(std::string_view text) {
+  static QHash<QByteArray, QString> spoken;
+  return Cached(spoken, text, [](std::string_view t) { return Decode(veliron::Spoken(t)); });
 }
