@@ -60,7 +60,7 @@ TEST(Prose, RulesOnFixtures) {
 
 // The paragraphs of readings-prose.txt, from which readings.txt is laid out.
 std::vector<std::string> ReadingSources() {
-  std::ifstream in(VELIRON_READINGS_PROSE);
+  std::ifstream in(VELIRON_SOURCE_DIR "/assets/readings-prose.txt");
   std::vector<std::string> out;
   for (std::string line; std::getline(in, line);)
     if (!line.empty() && line[0] != '#') out.push_back(Ansi(line.c_str()));
@@ -81,13 +81,13 @@ std::vector<std::string> Words(std::string_view text) {
   return words;
 }
 
-TEST(Prose, EveryReadingIsItsSourceParagraph) {
+// The prose itself is checked against the same paragraphs in readings_test.cpp.
+TEST(Prose, EveryReadingIsHeardWithTheWordsOfItsSourceParagraph) {
   const std::vector<std::string> sources = ReadingSources();
   ASSERT_EQ(sources.size(), static_cast<std::size_t>(kReadingCount));
   for (int k = 1; k <= kReadingCount; ++k) {
     SCOPED_TRACE("reading " + std::to_string(k));
     const std::string& source = sources[static_cast<std::size_t>(k - 1)];
-    EXPECT_EQ(Prose(readingtext(k)), std::to_string(k) + ". " + source);
     const std::string spoken = Spoken(readingtext(k));
     std::vector<std::string> expected = Words(source);
     expected.insert(expected.begin(), std::to_string(k));

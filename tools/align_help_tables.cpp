@@ -1,11 +1,12 @@
-// Re-spaces the help text's trigram chart and hexagram grid so that they line up
-// in the window font: the memo shows them in a proportional face, where counting
-// characters does not line anything up.
+// Re-spaces the help text's trigram chart, hexagram grid and list of line positions
+// so that they line up in the window font: the memo shows them in a proportional
+// face, where counting characters does not line anything up.
 //
 //   align-help-tables [--check] FILE
 //
 // Only runs of spaces change. The grid's separator lines stay as they are and give
-// the columns; the chart's columns follow a row of four solid trigrams.
+// the columns; the chart's columns follow a row of four solid trigrams; the list's
+// texts start where the widest label leaves room.
 // --check writes nothing and fails if FILE is not what the tool would write.
 
 #include <QApplication>
@@ -25,10 +26,13 @@
 
 #include "application.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kChartGroups[] = {42, 47};  // first line of each group of three
 constexpr int kGridFirst = 111, kGridLast = 158;
+constexpr int kListFirst = 72, kListLast = 85;  // the meaning of each line position
 constexpr int kCells = 9;  // the label cell and eight columns
 constexpr int kMostSpaces = 60;
 
@@ -102,8 +106,8 @@ Choices Reach(const Ruler& ruler, const QString& before, int first, const QStrin
 
 void AlignChart(const Ruler& ruler, QStringList& lines) {
   // A trigram line is its number (first line only) and its bar; the bar may hold a gap.
-  static const QRegularExpression kPiece(u"([1-8]\\.)?(_______|___ {1,2}___)"_qs);
-  const QString model = u"    1._______        2._______        3._______        4._______"_qs;
+  static const QRegularExpression kPiece(u"([1-8]\\.)?(_______|___ {1,2}___)"_s);
+  const QString model = u"    1._______        2._______        3._______        4._______"_s;
   std::vector<double> targets;
   for (auto it = kPiece.globalMatch(model); it.hasNext();) targets.push_back(ruler.X(model, it.next().capturedStart(2)));
 
@@ -169,7 +173,7 @@ QString Packed(const GridLine& g, int cells) {
 
 void AlignGrid(const Ruler& ruler, QStringList& lines) {
   const QString separator = lines[kGridFirst - 1];
-  if (separator.count(u'!') != kCells - 1 || separator.contains(QRegularExpression(u"[^-! ]"_qs)))
+  if (separator.count(u'!') != kCells - 1 || separator.contains(QRegularExpression(u"[^-! ]"_s)))
     Fail("line " + std::to_string(kGridFirst) + ": not a separator line");
   std::array<double, kCells - 1> columns{};
   for (qsizetype i = 0, k = 0; i < separator.size(); ++i)
@@ -194,8 +198,8 @@ void AlignGrid(const Ruler& ruler, QStringList& lines) {
     const int cells = static_cast<int>(k) + 1;
     std::vector<Choices> reach{{0, {columns[k]}}};  // the separators, which do not move
     for (GridLine& g : grid) {
-      const QString before = Packed(g, cells - 1) + (k == 0 ? u""_qs : u"!"_qs) + g.content[k];
-      reach.push_back(Reach(ruler, before, g.content[k].isEmpty() ? 1 : 2, u"!"_qs, 0));
+      const QString before = Packed(g, cells - 1) + (k == 0 ? u""_s : u"!"_s) + g.content[k];
+      reach.push_back(Reach(ruler, before, g.content[k].isEmpty() ? 1 : 2, u"!"_s, 0));
     }
     const auto spaces = Pick(reach, columns[k]);
     for (std::size_t i = 0; i < grid.size(); ++i) {
@@ -206,12 +210,12 @@ void AlignGrid(const Ruler& ruler, QStringList& lines) {
 
   // Then the contents, centred between their "!"s; the bars of one drawn trigram share a left edge.
   const auto cell_edges = [&](const GridLine& g, std::size_t c) {
-    const double left = c == 0 ? 0.0 : g.bang[c - 1] + ruler.Width(u"!"_qs);
+    const double left = c == 0 ? 0.0 : g.bang[c - 1] + ruler.Width(u"!"_s);
     const double right = c + 1 == kCells ? grid_end : g.bang[c];
     return std::pair{left, right};
   };
   const auto starts = [&](const GridLine& g, std::size_t c) {
-    const QString before = Assemble(g, static_cast<int>(c)) + (c == 0 ? u""_qs : u"!"_qs);
+    const QString before = Assemble(g, static_cast<int>(c)) + (c == 0 ? u""_s : u"!"_s);
     const int room = c + 1 == kCells ? kMostSpaces : g.spaces[c] - 1;  // one space before the "!" at least
     Choices ch{c == 0 ? 0 : 1, {}};
     for (int b = ch.first; b <= room; ++b) ch.xs.push_back(ruler.X(before + Spaces(b) + g.content[c], before.size() + b));
@@ -267,6 +271,26 @@ void AlignGrid(const Ruler& ruler, QStringList& lines) {
   }
 }
 
+// ---- the list of line positions ---------------------------------------------
+
+// Each entry's first line is a label ("  первая черта (нижняя) -") and then its text;
+// the continuation lines are spaces and text. Every text starts at one x, as far left
+// as the widest label allows.
+void AlignList(const Ruler& ruler, QStringList& lines) {
+  static const QRegularExpression kLine(u"^(  \\S.*? -)?( +)(\\S.*)$"_s);
+  std::vector<Choices> reach;
+  std::vector<std::pair<QString, QString>> parts;
+  for (int n = kListFirst; n <= kListLast; ++n) {
+    const QRegularExpressionMatch m = kLine.match(lines[n - 1]);
+    if (!m.hasMatch()) Fail("line " + std::to_string(n) + ": not an entry of the list");
+    parts.emplace_back(m.captured(1), m.captured(3));
+    reach.push_back(Reach(ruler, m.captured(1), 1, m.captured(3), 0));
+  }
+  const auto spaces = Pick(reach, 0);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    lines[kListFirst - 1 + static_cast<int>(i)] = parts[i].first + Spaces(spaces[i]) + parts[i].second;
+}
+
 QStringList ReadLines(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) Fail("cannot read " + path.toStdString());
@@ -284,7 +308,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments().mid(1);
-  const bool check = args.removeAll(u"--check"_qs) > 0;
+  const bool check = args.removeAll(u"--check"_s) > 0;
   if (args.size() != 1) {
     std::fprintf(stderr, "usage: align-help-tables [--check] FILE\n");
     return 2;
@@ -295,6 +319,7 @@ int main(int argc, char** argv) {
     const Ruler ruler(WindowFont());
     AlignChart(ruler, after);
     AlignGrid(ruler, after);
+    AlignList(ruler, after);
     std::vector<int> changed;
     for (qsizetype i = 0; i < before.size(); ++i)
       if (before[i] != after[i]) changed.push_back(static_cast<int>(i + 1));

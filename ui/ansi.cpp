@@ -8,13 +8,14 @@
 
 namespace {
 
-// The captions come from a small fixed set; decoding a reading costs more than its press.
+// The program shows some 70 texts (the readings, the instructions, the captions);
+// handing a label the same shared string as before spares comparing a reading.
 template <typename Make>
 QString Cached(QHash<QByteArray, QString>& table, std::string_view text, Make&& make) {
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
   if (const auto it = table.constFind(bytes); it != table.constEnd()) return *it;
   QString s = make(text);
-  if (table.size() > 1024) table.clear();  // never more than the program's own texts, but bounded all the same
+  if (table.size() >= 128) table.clear();  // only the program's own texts come here
   table.insert(bytes, s);
   return s;
 }

@@ -7,14 +7,20 @@
 set -euo pipefail
 program=$1
 out=$2
-tag=atspi
-source "$(dirname "$0")/a11y_desktop.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "atspi: $*" >&2; exit 1; }
+# shellcheck source=SCRIPTDIR/atspi_bus.sh
+source "$here/atspi_bus.sh"
+start_x_desktop
+start_accessibility_bus
 start_program "$program"
 
 # In the background, so that a stop from outside reaches the trap at once.
-start listener.log /usr/bin/python3 "$e2e_dir/atspi_listener.py" "$main" "$app" "$out" "$(cd "$e2e_dir/../.." && pwd)"
+start listener.log /usr/bin/python3 "$here/atspi_listener.py" "$main" "$app" "$out" "$(cd "$here/../.." && pwd)"
 wait "${groups[-1]}" || { cat "$out/listener.log" >&2; fail "the listener heard less than it should; see $out/atspi-events.log"; }
 cat "$out/listener.log"
 
-close_program
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+F4
+ends_well "$app" "after Alt+F4"
 echo "atspi: ok, exit status 0"

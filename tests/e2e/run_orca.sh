@@ -8,8 +8,12 @@
 set -euo pipefail
 program=$1
 out=$2
-tag=orca
-source "$(dirname "$0")/a11y_desktop.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "orca: $*" >&2; exit 1; }
+# shellcheck source=SCRIPTDIR/atspi_bus.sh
+source "$here/atspi_bus.sh"
+start_x_desktop
+start_accessibility_bus
 home=$(mktemp -d)
 trap 'cleanup; rm -rf "$home"' EXIT
 mkdir -p "$home/run" "$home/speechd/modules"
@@ -56,16 +60,12 @@ for _ in $(seq 300); do [ -s "$spoken" ] && break; sleep 0.1; done
 [ -s "$spoken" ] || fail "Orca said nothing in 30 s; see $out/orca.log and $out/orca-debug.txt"
 
 start_program "$program"
-start listener.log /usr/bin/python3 "$e2e_dir/orca_listener.py" "$main" "$spoken" "$(cd "$e2e_dir/../.." && pwd)" "$out"
+start listener.log /usr/bin/python3 "$here/orca_listener.py" "$main" "$spoken" "$(cd "$here/../.." && pwd)" "$out"
 wait "${groups[-1]}" || { cat "$out/listener.log" >&2; fail "Orca said less than it should; see $out/spoken.txt"; }
 cat "$out/listener.log"
 
 # The mouse ends it: a key still waiting for the screen reader's answer when the
 # program ends is a copy Qt never frees.
 xdotool mousemove --window "$main" 341 268 click 1
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "program still running after Выход"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
+ends_well "$app" "after Выход"
 echo "orca: ok, exit status 0"
