@@ -24,6 +24,8 @@ test_only=(
   desktop-file-utils appstream lintian man-db
   # the accessibility bus, its registry and a client that listens on it
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # the window font's fallbacks, and a desktop's dark palette
+  fonts-liberation fonts-urw-base35 fonts-dejavu-extra qt6ct
 )
 tools=(python3 python3-pil)
 

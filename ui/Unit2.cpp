@@ -9,6 +9,7 @@
 #include "ansi.h"
 #include "application.h"
 #include "errorbox.h"
+#include "helptables.h"
 #include "helptext.h"
 
 QPointer<TForm2> Form2;
@@ -61,11 +62,13 @@ TForm2::TForm2(QWidget* parent)
 
 namespace {
 
-// The same text for every window: decoded once.
+// The same text for every window: decoded once. Its tables are spaced for the face
+// the layout is drawn for; in another face they are spaced again for that one.
 const QString& HelpText() {
   static const QString text = [] {
     QStringList lines;
     for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
+    if (!WindowFontIsDesigned()) lines = AlignHelpTables(lines, WindowFont());
     return lines.join(u'\n');
   }();
   return text;

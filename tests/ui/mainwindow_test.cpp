@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -26,6 +31,8 @@
 #include "fakes.h"
 #include "numbering.h"
 #include "windows.h"
+
+using namespace Qt::StringLiterals;
 
 namespace veliron {
 namespace {
@@ -386,18 +393,20 @@ TEST(Labels, FollowAFontChange) {
 }
 
 
-// The face the layout is drawn for, or, where the machine lacks it, another that
-// still fits every text into the window. The fallback case runs under a
-// fontconfig that knows only DejaVu Sans.
+// The face the layout is drawn for, or, where the machine lacks it, the one that
+// the font set named by VELIRON_EXPECT_FACE should give, and every text still fits
+// into the window. The font sets are fontconfigs of their own (tests/CMakeLists.txt).
+QString FaceName(const QString& family) { return family.left(family.indexOf(u" [")); }
+
 TEST(WindowFont, EveryTextFitsTheWindow) {
-  const bool fallback = qEnvironmentVariableIsSet("VELIRON_EXPECT_FALLBACK_FACE");
+  const QString expected = qEnvironmentVariableIsSet("VELIRON_EXPECT_FACE")
+                               ? qEnvironmentVariable("VELIRON_EXPECT_FACE")
+                               : u"PT Sans Narrow"_s;
   const QFont font = WindowFont();
   const QFontInfo face(font);
   std::cout << "window face: " << face.family().toStdString() << ", " << face.pixelSize() << " px\n";
-  if (fallback) {
-    EXPECT_NE(face.family(), "PT Sans Narrow");
-  } else {
-    EXPECT_EQ(face.family(), "PT Sans Narrow");
+  EXPECT_EQ(FaceName(face.family()), expected);
+  if (expected == u"PT Sans Narrow"_s) {
     EXPECT_EQ(face.pixelSize(), 11);
   }
   FakePlatform platform;
@@ -407,6 +416,48 @@ TEST(WindowFont, EveryTextFitsTheWindow) {
     EXPECT_LT(form.Label7->geometry().right(), 398) << "reading " << k << " is " << form.Label7->width() << " px wide";
   }
   EXPECT_LT(form.Label4->geometry().right(), 398) << "the instructions are " << form.Label4->width() << " px wide";
+}
+
+// Every line the windows show is drawn by the window face alone: no character
+// comes from another face, none is a missing glyph.
+TEST(WindowFont, OneFaceDrawsEveryLine) {
+  FakePlatform platform;
+  TForm1 form(platform);
+  TForm2 help;
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+  const QString face = FaceName(QFontInfo(WindowFont()).family());
+  std::map<QString, int> faces;  // each face drawn, with the number of runs drawn in it
+  std::vector<QString> missing;
+  const auto record = [&](const QList<QGlyphRun>& runs, const QString& line) {
+    for (const QGlyphRun& run : runs) {
+      ++faces[run.rawFont().familyName()];
+      if (run.glyphIndexes().contains(0)) missing.push_back(line);
+    }
+  };
+  const auto lay_out = [&](const QString& text, const QFont& font) {
+    for (const QString& line : text.split(u'\n')) {
+      QTextLayout layout(line, font);
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      record(layout.glyphRuns(), line);
+    }
+  };
+  lay_out(FromAnsi(InstructionsText()), form.Label4->font());
+  for (int k = 1; k <= kReadingCount; ++k) lay_out(FromAnsi(readingtext(k)), form.Label7->font());
+  for (std::int32_t coin : {0, 1}) lay_out(FromAnsi(CoinCaption(coin)), form.Label1->font());
+  lay_out(u"Начать\nДалее\nРезультат\nСначала\nСправка\nВыход"_s, form.Button1->font());
+  // the help as its memo lays it out
+  QTextDocument& doc = *help.Memo1->document();
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    doc.documentLayout()->blockBoundingRect(block);
+    record(block.layout()->glyphRuns(), block.text());
+  }
+  ASSERT_EQ(faces.size(), 1u) << "drawn in " << faces.size() << " faces, the window face " << face.toStdString();
+  EXPECT_EQ(faces.begin()->first, face);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " lines with a missing glyph, the first: "
+                               << missing.front().toStdString();
 }
 
 // The face has every character the program shows, so that it can do without
