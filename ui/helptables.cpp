@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -85,11 +86,26 @@ std::vector<int> Pick(const std::vector<Choices>& lines, double target) {
   return best;
 }
 
-Choices Reach(const Ruler& ruler, const QString& before, int first, const QString& after, qsizetype mark_in_after) {
+// The x a mark reaches with `first` to `last` spaces in front of it, `x(n)` laid out
+// for n spaces. Between spaces nothing kerns, so each further space moves the mark by
+// the same width: three layouts give the run, and the last one checks it.
+Choices Run(int first, int last, const std::function<double(int)>& x) {
   Choices c{first, {}};
-  for (int n = first; n <= kMostSpaces; ++n)
-    c.xs.push_back(ruler.X(before + Spaces(n) + after, before.size() + n + mark_in_after));
+  const int from = std::max(first, 1);
+  if (last - from >= 2) {
+    const double at = x(from), step = x(from + 1) - at;
+    if (first < from) c.xs.push_back(x(first));
+    for (int n = from; n <= last; ++n) c.xs.push_back(at + (n - from) * step);
+    if (c.xs.back() == x(last)) return c;
+    c.xs.clear();
+  }
+  for (int n = first; n <= last; ++n) c.xs.push_back(x(n));
   return c;
+}
+
+Choices Reach(const Ruler& ruler, const QString& before, int first, const QString& after, qsizetype mark_in_after) {
+  return Run(first, kMostSpaces,
+             [&](int n) { return ruler.X(before + Spaces(n) + after, before.size() + n + mark_in_after); });
 }
 
 // ---- the trigram chart ------------------------------------------------------
@@ -207,9 +223,8 @@ void AlignGrid(const Ruler& ruler, QStringList& lines) {
   const auto starts = [&](const GridLine& g, std::size_t c) {
     const QString before = Assemble(g, static_cast<int>(c)) + (c == 0 ? u""_s : u"!"_s);
     const int room = c + 1 == kCells ? kMostSpaces : g.spaces[c] - 1;  // one space before the "!" at least
-    Choices ch{c == 0 ? 0 : 1, {}};
-    for (int b = ch.first; b <= room; ++b) ch.xs.push_back(ruler.X(before + Spaces(b) + g.content[c], before.size() + b));
-    return ch;
+    return Run(c == 0 ? 0 : 1, room,
+               [&](int b) { return ruler.X(before + Spaces(b) + g.content[c], before.size() + b); });
   };
   for (std::size_t c = 0; c < kCells; ++c) {
     for (std::size_t i = 0; i < grid.size(); ++i) {

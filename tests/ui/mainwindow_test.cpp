@@ -426,12 +426,12 @@ TEST(WindowFont, OneFaceDrawsEveryLine) {
   TForm2 help;
   help.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
-  const QString face = FaceName(QFontInfo(WindowFont()).family());
-  std::map<QString, int> faces;  // each face drawn, with the number of runs drawn in it
+  const std::string face = FaceName(QFontInfo(WindowFont()).family()).toStdString();
+  std::map<std::string, int> faces;  // each face drawn, with the number of runs drawn in it
   std::vector<QString> missing;
   const auto record = [&](const QList<QGlyphRun>& runs, const QString& line) {
     for (const QGlyphRun& run : runs) {
-      ++faces[run.rawFont().familyName()];
+      ++faces[FaceName(run.rawFont().familyName()).toStdString()];
       if (run.glyphIndexes().contains(0)) missing.push_back(line);
     }
   };
@@ -454,7 +454,9 @@ TEST(WindowFont, OneFaceDrawsEveryLine) {
     doc.documentLayout()->blockBoundingRect(block);
     record(block.layout()->glyphRuns(), block.text());
   }
-  ASSERT_EQ(faces.size(), 1u) << "drawn in " << faces.size() << " faces, the window face " << face.toStdString();
+  std::string drawn;
+  for (const auto& [name, runs] : faces) drawn += " '" + name + "' (" + std::to_string(runs) + " runs)";
+  ASSERT_EQ(faces.size(), 1u) << "drawn in" << drawn << "; the window face is " << face;
   EXPECT_EQ(faces.begin()->first, face);
   EXPECT_TRUE(missing.empty()) << missing.size() << " lines with a missing glyph, the first: "
                                << missing.front().toStdString();
