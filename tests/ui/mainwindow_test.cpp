@@ -130,7 +130,13 @@ TEST_F(MainWindowTest, WindowFlagsAndFonts) {
   EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
   EXPECT_EQ(form.font().pixelSize(), 11);
   EXPECT_TRUE(form.Label1->font().bold());
-  EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  // the coin captions' strokes in pure blue
+  Click(3);
+  const QImage caption = form.Label1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int blue = 0;
+  for (int y = 0; y < caption.height(); ++y)
+    for (int x = 0; x < caption.width(); ++x) blue += caption.pixel(x, y) == qRgb(0, 0, 255);
+  EXPECT_GT(blue, 0);
   EXPECT_FALSE(form.Label4->font().bold());
   for (auto* b : {form.Button1, form.Button2, form.Button3}) {
     EXPECT_FALSE(b->isDefault());
