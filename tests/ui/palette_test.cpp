@@ -40,11 +40,33 @@ QPalette DarkScheme() {
   return p;
 }
 
-// A window as the screen shows it: what its last paint left there, once the
-// repaints asked for have come (the platform times them to the screen's frames).
+// A light scheme of other colours than the designed ones, to go to from the dark one.
+QPalette SepiaScheme() {
+  const QColor text(0x2B, 0x21, 0x17), window(0xF3, 0xEA, 0xD8), button(0xE6, 0xDA, 0xC2);
+  QPalette p(text, button, button.lighter(120), button.darker(150), button.darker(120), text, Qt::white,
+             QColor(0xFB, 0xF6, 0xEC), window);
+  p.setColor(QPalette::Link, QColor(0x8A, 0x4B, 0x08));
+  return p;
+}
+
+// A window as the screen shows it, as the active window (the help text's caret and the
+// focus frames show only there): what its last paint left, once the repaints asked for
+// have come. The platform times them to the screen's frames, later on a busy machine:
+// the picture counts once it has held for a while.
 QImage OnScreen(QWidget* window) {
-  QTest::qWait(50);
-  return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  const auto grab = [&] {
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  QImage shot = grab();
+  for (int held = 0, tries = 0; held < 4 && tries < 200; ++tries) {
+    QTest::qWait(25);
+    QImage next = grab();
+    held = next == shot ? held + 1 : 0;
+    shot = std::move(next);
+  }
+  return shot;
 }
 
 QRect Where(const QWidget* part, const QWidget* window, int inset = 0) {
@@ -104,16 +126,25 @@ void ExpectLegible(const std::vector<Seen>& texts, QRgb window) {
 
 class DarkPalette : public ::testing::Test {
  protected:
-  DarkPalette() : designed_(QApplication::palette()) {}
-  ~DarkPalette() override { QApplication::setPalette(designed_); }
+  // A steady caret, so that two pictures of the help text can be compared.
+  DarkPalette() : designed_(QApplication::palette()), flash_(QApplication::cursorFlashTime()) {
+    QApplication::setCursorFlashTime(0);
+  }
+  ~DarkPalette() override {
+    QApplication::setPalette(designed_);
+    QApplication::setCursorFlashTime(flash_);
+  }
 
+  // Solid and broken lines, both faces of the coins.
+  static std::int64_t Seed(int press) { return SeedForHeads(press % 2 == 0 ? 2 : 1); }
   void Press(int times) {
-    for (int i = 0; i < times; ++i) {
-      platform.counter = SeedForHeads(i % 2 == 0 ? 2 : 1);  // solid and broken lines, both faces
+    for (int i = 0; i < times; ++i, ++presses_) {
+      platform.counter = Seed(presses_);
       form->Button1Click();
     }
   }
   void Open() {
+    presses_ = 0;
     form = std::make_unique<TForm1>(platform);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -138,6 +169,8 @@ class DarkPalette : public ::testing::Test {
   }
 
   QPalette designed_;
+  int flash_;
+  int presses_ = 0;
   FakePlatform platform;
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm2> help;
@@ -213,20 +246,57 @@ TEST_F(DarkPalette, PicturesLieOnTheWindowsColour) {
 }
 
 // A desktop that changes its palette while the program runs sets the application's
-// palette (KDE does so): both windows are painted anew in it, and painted back as
-// they were in the designed palette.
+// palette (KDE does so): both windows are painted anew exactly as windows made under
+// that palette, the labels shown only after the change too, and painted back exactly
+// as windows made under the designed palette.
 TEST_F(DarkPalette, FollowsAChangeWhileRunning) {
   Open();
   Press(6);
-  const QImage main_before = OnScreen(form.get());
-  const QImage help_before = OnScreen(help.get());
+  const auto expect_as_made = [&](int presses, const char* what) {
+    FakePlatform fresh_platform;
+    TForm1 fresh(fresh_platform);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    for (int i = 0; i < presses; ++i) {
+      fresh_platform.counter = Seed(i);
+      fresh.Button1Click();
+    }
+    TForm2 fresh_help;
+    fresh_help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh_help));
+    EXPECT_EQ(OnScreen(form.get()), OnScreen(&fresh)) << what;
+    EXPECT_EQ(OnScreen(help.get()), OnScreen(&fresh_help)) << what << ", the help window";
+  };
   QApplication::setPalette(DarkScheme());
   ExpectLegible(TossedAndHelp(), Window());
-  const QImage main_dark = OnScreen(form.get());
-  EXPECT_EQ(Hex(main_dark.pixel(Where(form->Image4, form.get()).topLeft())), Hex(Window())) << "a coin's ground";
+  expect_as_made(6, "six tosses");
+  QApplication::setPalette(SepiaScheme());
+  expect_as_made(6, "another scheme");
+  Press(2);  // the reading, then the instructions over it
+  expect_as_made(8, "the instructions over the reading");
   QApplication::setPalette(designed_);
-  EXPECT_EQ(OnScreen(form.get()), main_before);
-  EXPECT_EQ(OnScreen(help.get()), help_before);
+  expect_as_made(8, "the designed palette again");
+}
+
+// While the help window is open the main window is disabled, and its texts and
+// pictures look as they did.
+TEST_F(DarkPalette, TextsLookTheSameWhileTheHelpIsOpen) {
+  for (const QPalette& palette : {designed_, DarkScheme()}) {
+    QApplication::setPalette(palette);
+    Open();
+    for (const int presses : {6, 2}) {  // six tosses; the instructions over the reading
+      Press(presses);
+      form->setEnabled(true);
+      const QImage enabled = OnScreen(form.get());
+      form->setEnabled(false);
+      const QImage disabled = OnScreen(form.get());
+      for (QWidget* w : form->ClientArea()->findChildren<QWidget*>()) {
+        if (w->isHidden() || qobject_cast<QPushButton*>(w)) continue;
+        const QRect r = Where(w, form.get());
+        EXPECT_EQ(enabled.copy(r), disabled.copy(r)) << w->objectName().toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace
