@@ -46,7 +46,8 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WordWrap);
-  LayTextOnWindow();
+  // The text lies directly on the window's colour, whichever palette is in force.
+  Memo1->viewport()->setBackgroundRole(QPalette::Window);
   // A memo's tab stops stand every 32 dialog units: eight average characters.
   Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
@@ -79,18 +80,6 @@ const QString& HelpText() {
 void TForm2::showEvent(QShowEvent* event) {
   if (Memo1->document()->isEmpty()) Memo1->setPlainText(HelpText());
   QDialog::showEvent(event);
-}
-
-// The text lies on the window's colour, whichever palette is in force.
-void TForm2::LayTextOnWindow() {
-  QPalette p = Memo1->palette();
-  p.setColor(QPalette::Base, palette().color(QPalette::Active, QPalette::Window));
-  Memo1->setPalette(p);
-}
-
-void TForm2::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::PaletteChange && Memo1) LayTextOnWindow();
-  QDialog::changeEvent(event);
 }
 
 void TForm2::Button1Click() { close(); }

@@ -13,7 +13,7 @@ class TForm2 : public QDialog {
  public:
   explicit TForm2(QWidget* parent = nullptr);
 
-  QPlainTextEdit* Memo1 = nullptr;
+  QPlainTextEdit* Memo1;
   TButton* Button1;
 
   void Button1Click();
@@ -21,11 +21,7 @@ class TForm2 : public QDialog {
   int ShowModal();
 
  protected:
-  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-
- private:
-  void LayTextOnWindow();
 };
 
 // The most recent help window; clears itself when that window is destroyed.

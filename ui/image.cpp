@@ -11,7 +11,7 @@ TImage::TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretc
 void TImage::paintEvent(QPaintEvent*) {
   Guard([this] {
     const QPalette& colours = palette();
-    const QColor window = colours.color(QPalette::Active, QPalette::Window);
+    const QColor window = colours.color(QPalette::Window);  // as the window paints it now
     // the bars of the lines stand out from the window as much as a bold line needs
     const QImage& image =
         picture_->Image(window, Legible(colours.color(QPalette::Active, QPalette::WindowText), window, 3));

@@ -19,10 +19,10 @@ TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, QPale
   SetCaption(caption);
 }
 
-// The active colours also while the window is disabled under the help window: the
-// text looks the same then.
+// The active text colour also while the window is disabled under the help window:
+// the text looks the same then. It stands on the window's colour as the window paints it.
 QColor TLabel::Ink() const {
-  return Legible(palette().color(QPalette::Active, ink_), palette().color(QPalette::Active, QPalette::Window), 4.5);
+  return Legible(palette().color(QPalette::Active, ink_), palette().color(QPalette::Window), 4.5);
 }
 
 void TLabel::SetCaption(const QString& caption) {

@@ -191,8 +191,8 @@ TEST_F(DarkPalette, EveryTextStandsOut) {
 
 // The coins and the bars on the window's colour: the ground of each picture, the
 // rows above and below a bar and its gap, is the window's, but for the decoder's
-// ripple and the coin's shade, a few levels; a coin keeps its own colours; a bar
-// stands out from the window by 3:1.
+// ripple and the coin's drop shade (15 levels deep at the box's lower edge as drawn);
+// a coin keeps its own colours; a bar stands out from the window by 3:1.
 TEST_F(DarkPalette, PicturesLieOnTheWindowsColour) {
   QApplication::setPalette(DarkScheme());
   Open();
@@ -200,7 +200,7 @@ TEST_F(DarkPalette, PicturesLieOnTheWindowsColour) {
   const QImage shot = OnScreen(form.get());
   const QColor window(Window());
   const TPictures designed = TPictures::Builtin();
-  constexpr int kNear = 10;
+  constexpr int kNear = 16;
   const auto off_window = [&](const QRect& r) {
     int worst = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
