@@ -49,13 +49,15 @@ QPalette SepiaScheme() {
   return p;
 }
 
-// A window as the screen shows it, as the active window (the help text's caret and the
-// focus frames show only there): what its last paint left, once the repaints asked for
+// A window as the screen shows it, as the active window unless told otherwise (the help
+// text's caret and the focus frames show only there): what its last paint left, once the repaints asked for
 // have come. The platform times them to the screen's frames, later on a busy machine:
 // the picture counts once it has held for a while.
-QImage OnScreen(QWidget* window) {
-  window->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+QImage OnScreen(QWidget* window, bool activate = true) {
+  if (activate) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  }
   const auto grab = [&] {
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
   };
@@ -192,57 +194,75 @@ TEST_F(DarkPalette, EveryTextStandsOut) {
 // The coins and the bars on the window's colour: the ground of each picture, the
 // rows above and below a bar and its gap, is the window's, but for the decoder's
 // ripple and the coin's drop shade (15 levels deep at the box's lower edge as drawn);
-// a coin keeps its own colours; a bar stands out from the window by 3:1.
+// a coin keeps its own colours; a bar stands out from the window by 3:1. So also where
+// the scheme gives a window that is not the active one a colour of its own.
 TEST_F(DarkPalette, PicturesLieOnTheWindowsColour) {
-  QApplication::setPalette(DarkScheme());
+  QPalette scheme = DarkScheme();
+  scheme.setColor(QPalette::Inactive, QPalette::Window, scheme.color(QPalette::Window).lighter(130));
+  QApplication::setPalette(scheme);
   Open();
   Press(6);
-  const QImage shot = OnScreen(form.get());
-  const QColor window(Window());
   const TPictures designed = TPictures::Builtin();
-  constexpr int kNear = 16;
-  const auto off_window = [&](const QRect& r) {
-    int worst = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) {
-        const QColor c(shot.pixel(x, y));
-        worst = std::max({worst, std::abs(c.red() - window.red()), std::abs(c.green() - window.green()),
-                          std::abs(c.blue() - window.blue())});
-      }
-    return worst;
-  };
-  int coins = 0, bars = 0;
-  for (TImage* box : form->ClientArea()->findChildren<TImage*>()) {
-    if (box->isHidden()) continue;
-    const QRect r = Where(box, form.get());
-    const std::string name = box->objectName().toStdString();
-    if (box->width() == 92) {
-      ++coins;
-      // the ring along the box's edge
-      for (const QRect& edge : {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
-                                QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
-        EXPECT_LE(off_window(edge), kNear) << name << ": the box's edge shows";
-      // the coin itself as it is drawn
-      const QImage& drawn = box->Picture() == form->Image1->Picture() ? designed.tails->Image() : designed.heads->Image();
-      int changed = 0;
-      for (int y = 6; y < 86; ++y)
-        for (int x = 6; x < 86; ++x)
-          if (std::hypot(x - 45.5, y - 45.5) < 40 && shot.pixel(r.left() + x, r.top() + y) != drawn.pixel(x, y)) ++changed;
-      EXPECT_EQ(changed, 0) << name << ": the coin's own colours changed";
-    } else {
-      ++bars;
-      EXPECT_LE(off_window(QRect(r.left(), r.top(), r.width(), 3)), kNear) << name << ": the ground above the bar";
-      EXPECT_LE(off_window(QRect(r.left(), r.top() + 12, r.width(), 3)), kNear) << name << ": the ground below the bar";
-      const double bar = Contrast(QColor(shot.pixel(r.left() + 10, r.top() + 7)), window);
-      std::cout << "  " << name << " bar: " << bar << ":1\n";
-      EXPECT_GE(bar, 3.0) << name;
-      if (box->Picture() == form->Image10->Picture()) {
-        EXPECT_LE(off_window(QRect(r.left() + 36, r.top() + 3, 8, 9)), kNear) << name << ": the gap";
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    SCOPED_TRACE(group == QPalette::Active ? "the active window" : "behind another window");
+    if (group == QPalette::Inactive) {
+      help->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(help.get()));
+    }
+    const QImage shot = OnScreen(form.get(), group == QPalette::Active);
+    const QColor window = scheme.color(group, QPalette::Window);
+    constexpr int kNear = 16;
+    const auto off_window = [&](const QRect& r) {
+      int worst = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+          const QColor c(shot.pixel(x, y));
+          worst = std::max({worst, std::abs(c.red() - window.red()), std::abs(c.green() - window.green()),
+                            std::abs(c.blue() - window.blue())});
+        }
+      return worst;
+    };
+    int coins = 0, bars = 0;
+    for (TImage* box : form->ClientArea()->findChildren<TImage*>()) {
+      if (box->isHidden()) continue;
+      const QRect r = Where(box, form.get());
+      const std::string name = box->objectName().toStdString();
+      if (box->width() == 92) {
+        ++coins;
+        // the ring along the box's edge
+        for (const QRect& edge : {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+                                  QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
+          EXPECT_LE(off_window(edge), kNear) << name << ": the box's edge shows";
+        // the coin itself as it is drawn
+        const QImage& drawn =
+            box->Picture() == form->Image1->Picture() ? designed.tails->Image() : designed.heads->Image();
+        int changed = 0;
+        for (int y = 6; y < 86; ++y)
+          for (int x = 6; x < 86; ++x)
+            if (std::hypot(x - 45.5, y - 45.5) < 40 && shot.pixel(r.left() + x, r.top() + y) != drawn.pixel(x, y))
+              ++changed;
+        EXPECT_EQ(changed, 0) << name << ": the coin's own colours changed";
+      } else {
+        ++bars;
+        EXPECT_LE(off_window(QRect(r.left(), r.top(), r.width(), 3)), kNear) << name << ": the ground above the bar";
+        EXPECT_LE(off_window(QRect(r.left(), r.top() + 12, r.width(), 3)), kNear) << name << ": the ground below it";
+        const double bar = Contrast(QColor(shot.pixel(r.left() + 10, r.top() + 7)), window);
+        std::cout << "  " << name << " bar: " << bar << ":1\n";
+        EXPECT_GE(bar, 3.0) << name;
+        if (box->Picture() == form->Image10->Picture()) {
+          EXPECT_LE(off_window(QRect(r.left() + 36, r.top() + 3, 8, 9)), kNear) << name << ": the gap";
+        }
       }
     }
+    EXPECT_EQ(coins, 3);
+    EXPECT_EQ(bars, 6);
+    // the captions above the coins on that colour too
+    for (TLabel* caption : {form->Label1, form->Label2, form->Label3}) {
+      const Seen seen = Look("coin caption", shot, Where(caption, form.get()));
+      EXPECT_EQ(Hex(seen.ground), window.name().toStdString());
+      EXPECT_GE(seen.contrast, 4.5);
+    }
   }
-  EXPECT_EQ(coins, 3);
-  EXPECT_EQ(bars, 6);
 }
 
 // A desktop that changes its palette while the program runs sets the application's
