@@ -182,15 +182,16 @@ int main(int argc, char** argv) {
   const double bare_ms = MedianOf(bare.samples, &Sample::frame_ms);
   const double bare26_ms = MedianOf(bare26.samples, &Sample::frame_ms);
   const double prog_ms = MedianOf(program.samples, &Sample::frame_ms);
-  const double ratio = prog_ms / bare_ms;
   std::cout << "ROW\tStart-up to first frame vs the bare window, median of " << runs << "\t" << Fixed(bare_ms, 2)
-            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(ratio, 3) << "\t<= x1.05\t"
-            << Verdict(ratio <= 1.05) << "\n";
+            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / bare_ms, 3) << "\t-\t-\n";
   std::cout << "ROW\tStart-up to first frame vs the bare window with 26 children\t" << Fixed(bare26_ms, 2) << " ms\t"
             << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / bare26_ms, 3) << "\t-\t-\n";
   const double text_ms = MedianOf(bare_text.samples, &Sample::frame_ms);
+  // The first frame's own content costs what stock widgets spend on it; the program may add nothing.
+  const double ratio = prog_ms / text_ms;
   std::cout << "ROW\tStart-up to first frame vs the same with the instructions in a plain label\t" << Fixed(text_ms, 2)
-            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / text_ms, 3) << "\t-\t-\n";
+            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(ratio, 3) << "\t<= x1.00\t" << Verdict(ratio <= 1.0)
+            << "\n";
 
   const double bare_peak = MedianOf(bare.samples, &Sample::peak_rss_mib);
   const double prog_peak = MedianOf(program.samples, &Sample::peak_rss_mib);

@@ -16,7 +16,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The layout is measured for the narrow PT face, which is looked up by name, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-paratype")
-# Qt's own Russian strings for its standard buttons; the program runs without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own Russian strings for its standard buttons, and Qt's platform for a
+# Wayland session, where it otherwise runs through XWayland; it runs without both.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_VELIRON_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageTime.cmake)
 include(CPack)

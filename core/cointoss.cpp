@@ -4,14 +4,6 @@ namespace veliron {
 
 namespace {
 
-// Built by appending: GCC 12 mistakes the chained concatenation for an overlapping copy.
-std::string ConvertErrorMessage(std::string_view text) {
-  std::string message = "'";
-  message.append(text);
-  message.append("' is not a valid integer value");
-  return message;
-}
-
 int DigitValue(char c, bool hex) {
   if (c >= '0' && c <= '9') return c - '0';
   if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -20,8 +12,6 @@ int DigitValue(char c, bool hex) {
 }
 
 }  // namespace
-
-EConvertError::EConvertError(std::string_view text) : std::runtime_error(ConvertErrorMessage(text)) {}
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) {
   std::size_t i = 0;
@@ -50,12 +40,6 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
   if (!any_digit) return false;
   value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude)) : static_cast<std::int32_t>(magnitude);
   return true;
-}
-
-std::int32_t StrToInt(std::string_view text) {
-  std::int32_t value = 0;
-  if (!TryStrToInt(text, value)) throw EConvertError(text);
-  return value;
 }
 
 namespace {

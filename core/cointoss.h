@@ -3,7 +3,6 @@
 // integer conversion that reads it, and the random generator.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,16 +10,9 @@
 
 namespace veliron {
 
-// The conversion error whose message the error box shows: "'<text>' is not a valid integer value".
-class EConvertError : public std::runtime_error {
- public:
-  explicit EConvertError(std::string_view text);
-};
-
 // Text to a 32-bit signed integer: leading blanks, an optional sign, "$", "x",
 // "X" or "0x"/"0X" for hexadecimal; a NUL ends the number.
 bool TryStrToInt(std::string_view text, std::int32_t& value);
-std::int32_t StrToInt(std::string_view text);  // throws EConvertError
 
 // The long time format applied to a time, as Windows-1251 text.
 std::string FormatLongTime(const TTimeFormat& format, const TSystemTime& time);

@@ -15,7 +15,7 @@ using testing::FakePlatform;
 using testing::RecordingView;
 using namespace std::string_literals;
 
-TEST(StrToInt, TableOfTexts) {
+TEST(TryStrToInt, TableOfTexts) {
   struct Case {
     std::string text;
     bool ok;
@@ -55,21 +55,7 @@ TEST(StrToInt, TableOfTexts) {
     SCOPED_TRACE("text '" + c.text + "'");
     std::int32_t value = -12345;
     EXPECT_EQ(TryStrToInt(c.text, value), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(value, c.value);
-      EXPECT_EQ(StrToInt(c.text), c.value);
-    } else {
-      EXPECT_THROW(StrToInt(c.text), EConvertError);
-    }
-  }
-}
-
-TEST(StrToInt, ErrorMessageQuotesTheText) {
-  try {
-    StrToInt("7 ");
-    FAIL() << "no error";
-  } catch (const EConvertError& e) {
-    EXPECT_STREQ(e.what(), "'7 ' is not a valid integer value");
+    EXPECT_EQ(value, c.ok ? c.value : -12345);  // a failed conversion leaves the value alone
   }
 }
 
@@ -209,8 +195,8 @@ TEST(CoinToss, TimeTextsAndStartValues) {
   }
 }
 
-// A start text that does not convert no longer ends the press half done: the
-// toss throws its coins and the line is drawn like any other.
+// A start text that does not convert does not end the press half done: the toss
+// throws its coins and the line is drawn like any other.
 TEST(CoinToss, UnconvertibleStartTextStillTosses) {
   FakePlatform p;
   p.format = {true, false, false, "AM", "PM", ':'};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,13 +106,19 @@ TEST_F(HelpTextTest, TrigramNamesLines) {
   for (int t = 1; t <= 8; ++t) {
     const std::string& l = Line(53 + t);
     EXPECT_EQ(l.rfind(std::to_string(t) + ".", 0), 0u) << l;
+    EXPECT_EQ(l.back(), '.') << "each line a sentence: " << l;
     std::size_t at = 0;
-    for (const char* w : words[t - 1]) {
-      const std::size_t pos = l.find(Ansi(w), at);
-      EXPECT_NE(pos, std::string::npos) << "trigram " << t << " lacks " << w;
+    for (std::size_t i = 0; i < 4; ++i) {
+      std::string word = Ansi(words[t - 1][i]);
+      // the name starts the sentence; in Windows-1251 А..Я lie 0x20 below а..я
+      if (i == 0) word[0] = static_cast<char>(word[0] - 0x20);
+      const std::size_t pos = l.find(word, at);
+      EXPECT_NE(pos, std::string::npos) << "trigram " << t << " lacks " << words[t - 1][i];
       at = pos == std::string::npos ? at : pos;
     }
-    EXPECT_NE(l.find("(" + Ansi(words[t - 1][1]) + ")"), std::string::npos) << "meaning in parentheses, " << t;
+    std::string meaning = "(";  // appended: GCC 12 takes "(" + s for an overlapping copy
+    meaning.append(Ansi(words[t - 1][1])).append(")");
+    EXPECT_NE(l.find(meaning), std::string::npos) << "meaning in parentheses, " << t;
   }
   EXPECT_NE(Line(54).find(Ansi("свойство")), std::string::npos);
   EXPECT_NE(Line(54).find(Ansi("образ")), std::string::npos);
@@ -217,21 +224,36 @@ TEST(HelpCopyOfReading, OwnSpacingOfTheFirstReadings) {
     const char* text;
   };
   const Case cases[] = {
-      {1, 0, "    1.  Этот знак сложен из шести сплошных черт: небо стоит над не-"},
-      {2, 0, "    2.  Земля лежит над землей , и весь знак состоит из прерванных черт."},
-      {3, 0, "    3.  Вода над громом: тучи сгустились, гроза еще не  разразилась, и мир"},
-      {4, 0, "    4.  Под горой пробивается родник,  и вода еще не знает, куда ей течь:"},
-      {4, 1, "так  начинается всякая юность, незрелая и неопытная. Вы стоите в са-"},
-      {5, 0, "    5.  Вода поднялась  над небом облаками, но дождь еще не пролился,"},
-      {5, 1, "и  остается лишь ждать . Впереди лежит опасность , и бросаться ей навстре-"},
-      {6, 0, "    6.  Небо над водой, но движутся они в разные стороны, и между ними"},
-      {7, 0, "    7.  Символ этого знака - вода, скрытая в недрах земли, подобно тому"},
-      {8, 0, "    8.  Вода над землей: реки и ручьи стекаются отовсюду  в одно русло,"},
+      {1, 0, "    1.  Этот знак составлен из шести сплошных черт. Небо стоит над небом,"},
+      {2, 0, "    2.  Все шесть черт этого знака прерваны , и земля лежит в нем над зем-"},
+      {3, 0, "    3.  Над раскатами грома сгустились тучи, но  гроза еще не разрази-"},
+      {4, 0, "    4.  Под горой пробивается родник,  и вода еще не знает, куда ей"},
+      {4, 1, "течь.  Так и юность поначалу незрела и не знает своего русла. Вы стои-"},
+      {5, 0, "    5.  Облака затянули  небо, но дождь еще не пролился, и остается"},
+      {5, 1, "только  ждать. Впереди опасность , и бросаться ей навстречу было бы нера-"},
+      {6, 0, "    6.  Вверху небо, внизу вода, и движутся они в разные стороны, так что про-"},
+      {7, 0, "    7.  Символ этого знака - вода, скрытая в недрах земли, подоб-"},
+      {8, 0, "    8.  Реки и ручьи со всей земли стекаются в одно  русло, и ничто"},
   };
   for (const auto& c : cases) {
     const auto lines = HelpCopyOfReading(c.reading);
     ASSERT_LT(c.line, lines.size()) << "reading " << c.reading;
     EXPECT_EQ(lines[c.line], Ansi(c.text)) << "reading " << c.reading << ", line " << c.line + 1;
+  }
+}
+
+// The 28 readings whose last line ends with one space keep it in the help copy,
+// which drops every other trailing space.
+TEST(HelpCopyOfReading, KeepsTheFinalSpaceOfTheReadingsThatHaveOne) {
+  const std::set<std::int32_t> with_space = {4,  8,  9,  11, 13, 14, 15, 16, 17, 21, 22, 23, 27, 28,
+                                             29, 30, 39, 40, 42, 44, 46, 47, 48, 49, 58, 61, 62, 63};
+  for (std::int32_t k = 1; k <= kReadingCount; ++k) {
+    const auto lines = HelpCopyOfReading(k);
+    const std::string& last = lines.back();
+    const bool one = with_space.contains(k);
+    EXPECT_EQ(last.size() - last.find_last_not_of(' ') - 1, one ? 1u : 0u) << "reading " << k << ": '" << last << "'";
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_FALSE(!lines[i].empty() && lines[i].back() == ' ') << "reading " << k << ", line " << i + 1;
   }
 }
 

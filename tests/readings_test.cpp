@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -263,6 +264,35 @@ TEST(Readings, KeyPhrasesStandWholeOnOneLineInBothCopies) {
       EXPECT_TRUE(whole) << copy << ", reading " << k << ": \"" << phrase << "\" is not whole on one line";
     }
   }
+}
+
+// A copy of the shown reading holds the paragraph its layout was made from, its number first.
+TEST(Readings, ProseIsTheParagraphTheLayoutWasMadeFrom) {
+  std::ifstream file(VELIRON_SOURCE_DIR "/assets/readings-prose.txt");
+  ASSERT_TRUE(file) << "no readings-prose.txt";
+  std::map<int, std::string> paragraphs;
+  int k = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind("# ", 0) == 0) k = std::stoi(line.substr(2));
+    else if (!line.empty()) paragraphs[k] = line;
+  }
+  ASSERT_EQ(paragraphs.size(), 64u);
+  for (const auto& [number, paragraph] : paragraphs)
+    EXPECT_EQ(ReadingProse(readingtext(number)), Ansi((std::to_string(number) + ". " + paragraph).c_str()))
+        << "reading " << number;
+}
+
+TEST(Readings, ProseMendsWhatTheLayoutDid) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"     7.  Слово", "7. Слово"},                                          // the prefix's spacing
+      {"1. Пере-  \rнос слова", "1. Перенос слова"},                         // a word broken at the line end
+      {"1. Конец строки \rи начало", "1. Конец строки и начало"},            // a line end between words
+      {"1. Тире -\rне перенос", "1. Тире - не перенос"},                    // a dash standing alone is no break
+      {"1. Два  пробела , точка .  И знак !", "1. Два пробела, точка. И знак!"},  // the layout's spacing
+      {"1. Тире - и \"кавычки\" остаются", "1. Тире - и \"кавычки\" остаются"},
+      {"1. Последняя строка. ", "1. Последняя строка."},
+  };
+  for (const auto& [laid_out, prose] : cases) EXPECT_EQ(ReadingProse(Ansi(laid_out)), Ansi(prose)) << laid_out;
 }
 
 // Two divinations with the same six lines show the same reading, the second replacing the first.

@@ -1,5 +1,5 @@
-// Re-spaces the help text's trigram chart and hexagram grid in assets/help.txt so
-// that they line up in the window font (ui/helptables.cpp tells how).
+// Re-spaces the help text's trigram chart, hexagram grid and list of line positions
+// in assets/help.txt so that they line up in the window font (ui/helptables.cpp tells how).
 //
 //   align-help-tables [--check] FILE
 //

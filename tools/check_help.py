@@ -71,7 +71,7 @@ INSTRUCTION_POINTS = (
     '3. Если Вам выпала гексаграмма под номером 3, 29, 39, 47  - ни  в коем',
     'случае не расстраивайтесь,а примите во внимание содержащиеся в тек-',
     'сте рекомендации.',
-    '4. Не обращайтексь к "Ицзину",если задуманное может повредить окру-',
+    '4. Не обращайтесь к "Ицзину",если задуманное может повредить окру-',
     'жающим или его осуществление связано с недостойными средствами.',
 )
 HYPHENATED = (("тек- сте", "тексте"), ("окру- жающим", "окружающим"))
@@ -208,15 +208,16 @@ class Checker:
                                   f"expected {want!r}")
 
     def check_names(self):
+        # Each line is a sentence: the name, first, takes the capital.
         for i, (name, meaning, quality, image) in enumerate(NAMES, 1):
             n = NAMES_FIRST + i - 1
             quality_word = r"свойство\W*" if i == 1 else ""
             image_word = r"образ\W*" if i == 1 else ""
-            pattern = (rf"{i}\.\s*{name}\s*\({meaning}\)\W*{quality_word}"
-                       rf"{quality}\W*{image_word}{image}\W*")
+            pattern = (rf"{i}\.\s*{name.capitalize()}\s*\({meaning}\)\W*{quality_word}"
+                       rf"{quality}\W*{image_word}{image}\.")
             if not re.fullmatch(pattern, self.line(n)):
-                self.error(n, f"expected trigram {i}: {name} ({meaning}), "
-                              f"{quality}, {image}")
+                self.error(n, f"expected trigram {i}: {name.capitalize()} ({meaning}), "
+                              f"{quality}, {image}.")
 
     def cells(self, n):
         # Where the "!"s fall depends on the font; how many there are does not.

@@ -22,15 +22,39 @@ test_only=(
   python3 python3-pyphen hyphen-ru
   locales-all
   desktop-file-utils appstream lintian man-db
+  devscripts  # hardening-check
   # the accessibility bus, its registry and a client that listens on it
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  # the Wayland run: a compositor, Qt's platform for it, and the headers for our weston module
+  weston qt6-wayland
   # the window font's fallbacks, and a desktop's dark palette
   fonts-liberation fonts-urw-base35 fonts-dejavu-extra qt6ct
 )
 tools=(python3 python3-pil)
 
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+updated=0
+update() { [ "$updated" -eq 1 ] || "${sudo[@]}" apt-get update -q; updated=1; }
+
+# The headers for a weston module carry weston's major version in their package's name;
+# apt knows it from the weston it would install.
+libweston_dev() {
+  apt-cache depends weston 2>/dev/null | sed -n 's/^ *Depends: \(libweston-[0-9]*\)-0$/\1-dev/p' | head -n 1
+}
+
 print=0
 if [ "${1:-}" = --print ]; then print=1; shift; fi
+case "${1:-all}" in
+  test | all)
+    # A fresh system's apt may not know any package yet.
+    [ -n "$(libweston_dev)" ] || [ "$print" -eq 1 ] || update
+    dev=$(libweston_dev)
+    [ -n "$dev" ] || { echo "install-deps: apt knows no weston to take the module headers from" >&2; exit 1; }
+    test_only+=("$dev")
+    ;;
+esac
 case "${1:-all}" in
   run) packages=("${run[@]}") ;;
   package) packages=("${run[@]}" "${package[@]}") ;;
@@ -50,8 +74,5 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
+update
 "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

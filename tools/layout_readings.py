@@ -5,6 +5,8 @@
       reads assets/readings-prose.txt, writes assets/readings.txt
   /usr/bin/python3 tools/layout_readings.py --check assets/readings.txt
       lists every breach of the display form; exit status 1 if there is any
+  /usr/bin/python3 tools/layout_readings.py --faults assets/readings.txt
+      counts, by kind, the line ends a typesetter would not sign, and names them
 
 After rewording a reading, change its paragraph in assets/readings-prose.txt
 (one line under its "# k" header, single spaces, no ё) and run the first
@@ -29,7 +31,7 @@ from readings_form import (  # noqa: F401
     COUNT, KEY_PHRASES, LAST_MAX, LAST_MIN, LETTERS, LINE_MAX, LINE_MIN, LINES, LONGEST, MAX_BREAKS,
     NO_BREAKS, PUNCT, QUOTE_SPANS_LINES, QUOTED, SHORTEST, SPACE_AFTER_MARK, TOTAL_BREAKS,
     TOTAL_SIZE, TRAIL_MAX, check_break, check_file, check_text, final_mark, hyphenator,
-    is_letter, legal_break, measure, prefix, quote_count)
+    is_letter, legal_break, measure, prefix, quote_count, running_text)
 
 BREAKABLE_LINES = sum(count for reading, count in LINES.items() if reading not in NO_BREAKS)
 
@@ -39,19 +41,22 @@ IDEAL_WIDTH = 71.5          # line content aimed at; a line costs the square of 
 HYPHEN_COST = 8             # a word broken at a line end reads worse than a whole one
 SHORT_PART = 3              # fewer letters than this on one side of a word break...
 SHORT_HYPHEN_COST = 12      # ...make the break look careless, so it costs this much more
-WEAK_ONE_LETTER_COST = 15   # a one-letter word ("и", "а") hanging at a line end is ugly
-PREPOSITION_END_COST = 60   # a one-letter preposition ("в", "с") there is worse: it belongs
-                            # to the next word
 FOUR_LETTER_COST = 80       # a four-letter word broken 2+2 ("се-бя") reads as two scraps
 OFF_SEAM_COST = 30          # a compound broken away from its seam ("Вели-кодушие")
-WEAK_WORD_COST = 4          # a longer preposition or particle hanging there, less so
-HYPHEN_RUN_COST = 25        # word breaks on two lines in a row start a ladder of hyphens
+HYPHEN_RUN_COST = 45        # word breaks on two lines in a row start a ladder of hyphens...
+HYPHEN_LADDER_COST = 150    # ...and a third one makes it
 SHORT_LAST_WIDTH = 25       # a last line narrower than this looks like an afterthought...
 SHORT_LAST_COST = 3         # ...and costs this much for each character it falls short
-STUB_LAST_WIDTH = 12        # a last line narrower than this is a stub...
-STUB_LAST_COST = 150        # ...which is all but ruled out
 BREAK_SHARE_COST = 12       # word breaks off the reading's fair share of the total (squared)
 SIZE_STRETCH_COST = 6       # size off the natural one (squared): spacing must make it up
+# What a typesetter would not sign: each costs more than any line width can win back.
+SHORT_WORD_END_COST = 90    # "не", "в", "для"... left at a line end, torn from its word
+WEAK_WORD_END_COST = 20     # a lesser particle there ("ни", "же", "ли")
+WORDLIKE_HEAD_COST = 90     # the part before the hyphen reads as a word ("не-", "пол-", "Ваше-")
+TORN_PREFIX_COST = 60       # a prefix torn with one letter of the root ("поз-воляют")
+POLITE_PRONOUN_COST = 90    # the capital "Вы" forms broken ("Ва-шей")
+LAST_FRAGMENT_COST = 300    # the last line starting with the tail of a broken word
+STUB_LAST_COST = 1000       # a last line shorter than the number's prefix
 
 MIN_QUIRKS = 2              # at least one doubled space and one space before a mark
 
@@ -163,12 +168,147 @@ def hyphen_points(word):
             if legal_break(core, point)]
 
 
+# ------------------------------------------------------------ typesetting
+
+# Words that belong with the word after them: left at a line end they hang.
+SHORT_WORDS = {'не', 'но', 'а', 'и', 'в', 'с', 'к', 'у', 'о', 'по', 'за', 'на', 'от', 'до',
+               'из', 'для', 'без', 'при', 'над', 'под', 'во', 'со', 'ко', 'об', 'обо', 'ото',
+               'изо', 'про', 'через', 'перед', 'между'}
+WEAK_WORDS = {'ни', 'же', 'ли', 'бы', 'я', 'ну', 'да'}
+# Short words a fragment before a hyphen may read as; the prose's own words count too.
+COMMON_WORDS = set("""
+не ни на но во по за до да же ли бы то та те тот так как там тут вот где кто что чем тем
+том той его ее их им мы он она оно они все вся уже еще или лишь даже если ведь сам сама
+само сами мой моя наш ваш ваша ваше наша наше полно полна полны полон пол вода гора лес дом
+мир сила дело путь нос рот сон сад род рад бок вес век вид вол ход час ряд мера мало много
+было был стал стол нас вас нам вам себе вне ниже выше лучше больше дар жар бег сто тон ток
+кот ум сын дух одна одно один труд плод свет мол
+""".split())
+PREFIXES = ('без', 'бес', 'в', 'вз', 'вс', 'во', 'воз', 'вос', 'вы', 'до', 'за', 'из', 'ис',
+            'на', 'над', 'о', 'об', 'от', 'пере', 'по', 'под', 'пред', 'при', 'про', 'раз',
+            'рас', 'с', 'со', 'у')
+# Before a hyphen a prefix reads as a prefix, even one that is a word too ("при-", "из-"),
+# save the shortest and commonest prepositions, which read as the word ("на-пор", "во-круг").
+READ_AS_PREFIX = set(PREFIXES) - {'на', 'во', 'до', 'по', 'за'}
+POLITE_FORMS = {'вас', 'вам', 'вами', 'ваш', 'ваша', 'ваше', 'вашего', 'вашей', 'вашему',
+                'вашим', 'вашими', 'ваших', 'вашу', 'ваши'}
+
+
+def known_words(texts):
+    """The words a fragment may read as: COMMON_WORDS and every word of the texts, in
+    small letters, but the prefixes that read as prefixes."""
+    found = set(COMMON_WORDS)
+    for text in texts:
+        found.update(word.lower() for word in re.findall('[%s]+' % ''.join(sorted(LETTERS)), text))
+    return found - READ_AS_PREFIX
+
+
+def hanging_word(word):
+    """'short' or 'weak' if the word, left at a line end, hangs there; else None."""
+    lower = word.lower()
+    if lower in SHORT_WORDS:
+        return 'short'
+    return 'weak' if lower in WEAK_WORDS else None
+
+
+def head_reads_as_word(core, point, words):
+    return core[:point].lower() in words
+
+
+# Two consonants that begin a root ("зв" of "позволяют", "ст" of "наставник").
+ROOT_ONSETS = set('бл бр вл вр гл гр дв др жд зв зд зн кл кр мн пл пр сб св ск сл см сн сп ср '
+                  'ст сх сч тв тр хв хл хр цв чт шк шл'.split())
+
+
+def torn_prefix(core, point):
+    """Does the break tear a prefix from its root, taking the root's first letter
+    along ("поз-воляют", "нас-тавник")?"""
+    head = core[:point].lower()
+    return (head not in PREFIXES and head[:-1] in PREFIXES
+            and (head[-1] + core[point]).lower() in ROOT_ONSETS)
+
+
+def polite_pronoun(core):
+    return core[:1] == 'В' and core.lower() in POLITE_FORMS
+
+
+def quote_spans(paragraph):
+    """(start, end) of each quoted stretch, its quotes included."""
+    spans, at = [], paragraph.find('"')
+    while at >= 0:
+        close = paragraph.find('"', at + 1)
+        if close < 0:
+            break
+        spans.append((at, close + 1))
+        at = paragraph.find('"', close + 1)
+    return spans
+
+
+def typesetting_faults(text):
+    """The laid-out readings' faults a typesetter would not sign, as
+    {kind: [(reading, line, the words there)]}; assumes the text passed the form check."""
+    groups = [block.split('\n') for block in text.rstrip('\n').split('\n\n')]
+    words = known_words([running_text(lines, len(prefix(reading)))
+                         for reading, lines in enumerate(groups, 1)])
+    faults = {kind: [] for kind in FAULT_KINDS}
+    for reading, lines in enumerate(groups, 1):
+        body_start = len(prefix(reading))
+        contents = [line.rstrip(' ') for line in lines]
+        phrase = KEY_PHRASES.get(reading)
+        quote_open = False   # a quote opened on an earlier line, or this one, is not closed
+        run = 0              # lines in a row, up to this one, that end in a hyphen
+        for index, content in enumerate(contents[:-1]):
+            line_no = index + 1
+            following = contents[index + 1]
+            quote_open ^= content.count('"') % 2 == 1
+            run = run + 1 if re.search(r'[^ ]-$', content) else 0
+            if run >= 3:
+                faults['hyphens on three lines in a row'].append((reading, line_no, content[-12:]))
+            if run:
+                head = re.search(r'[^\s",.!?;:]*(?=-$)', content).group()
+                tail = re.match(r'[^\s",.!?;:]*', following).group()
+                core, where = head + tail, (reading, line_no, head + '-' + tail)
+                if head_reads_as_word(core, len(head), words):
+                    faults['fragment reads as a word'].append(where)
+                if torn_prefix(core, len(head)):
+                    faults['prefix torn from its root'].append(where)
+                if polite_pronoun(core):
+                    faults['polite pronoun broken'].append(where)
+                if quote_open:
+                    faults['word break in a quoted maxim'].append(where)
+                if index == len(contents) - 2:
+                    faults['fragment on the last line'].append(where)
+            else:
+                last_word = content[body_start if index == 0 else 0:].rsplit(' ', 1)[-1]
+                if hanging_word(last_word) == 'short':
+                    faults['short word at a line end'].append(
+                        (reading, line_no, last_word + ' | ' + following.split(' ', 1)[0]))
+                if quote_open and reading not in QUOTE_SPANS_LINES:
+                    faults['quoted maxim over a line end'].append((reading, line_no, content[-20:]))
+        if phrase and not any(phrase in line for line in lines):
+            faults['key phrase broken'].append((reading, None, phrase))
+        if len(lines[-1]) < body_start:
+            faults['last line shorter than the prefix'].append((reading, len(lines), lines[-1]))
+    return faults
+
+
+FAULT_KINDS = ('short word at a line end', 'fragment reads as a word', 'prefix torn from its root',
+               'polite pronoun broken', 'word break in a quoted maxim',
+               'quoted maxim over a line end', 'key phrase broken', 'fragment on the last line',
+               'last line shorter than the prefix', 'hyphens on three lines in a row')
+
+
+def report_faults(path):
+    with open(path, encoding='utf-8', newline='') as stream:
+        faults = typesetting_faults(stream.read())
+    for kind in FAULT_KINDS:
+        places = faults[kind]
+        print('%-34s %3d  %s' % (kind, len(places), ', '.join(
+            '%d:%s "%s"' % (reading, line_no or '-', words) for reading, line_no, words in places)))
+    return 0
+
+
 # ---------------------------------------------------------- line breaking
-
-WEAK_ENDINGS = {'в', 'к', 'с', 'у', 'о', 'а', 'и', 'я', 'на', 'по', 'за',
-                'от', 'до', 'не', 'ни', 'из', 'во', 'со', 'ко', 'об'}
-ONE_LETTER_PREPOSITIONS = {'в', 'к', 'с', 'у', 'о'}
-
 
 @dataclass
 class Candidate:
@@ -194,39 +334,47 @@ def key_phrase_span(reading, paragraph):
     return None if at < 0 else (at, at + len(phrase))
 
 
-def hyphen_cost(core, point):
+def hyphen_cost(core, point, words):
     short = min(point, len(core) - point) < SHORT_PART
     seam = compound_seam(core)
     return (HYPHEN_COST + SHORT_HYPHEN_COST * short
             + FOUR_LETTER_COST * (len(core) == 4)
-            + OFF_SEAM_COST * (seam is not None and point != seam))
+            + OFF_SEAM_COST * (seam is not None and point != seam)
+            + WORDLIKE_HEAD_COST * head_reads_as_word(core, point, words)
+            + TORN_PREFIX_COST * torn_prefix(core, point)
+            + POLITE_PRONOUN_COST * polite_pronoun(core))
 
 
 def word_end_cost(word):
-    lower = word.lower()
-    if lower in ONE_LETTER_PREPOSITIONS:
-        return PREPOSITION_END_COST
-    if lower in WEAK_ENDINGS:
-        return WEAK_ONE_LETTER_COST if len(word) == 1 else WEAK_WORD_COST
-    return 0
+    return {'short': SHORT_WORD_END_COST, 'weak': WEAK_WORD_END_COST}.get(hanging_word(word), 0)
 
 
-def break_candidates(reading, paragraph):
-    """Every place a line may end, in paragraph order, each with its own cost."""
-    words = paragraph.split(' ')
+def break_candidates(reading, paragraph, words=None):
+    """Every place a line may end, in paragraph order, each with its own cost;
+    words are those a fragment may read as (by default those of the paragraph)."""
+    words = known_words([paragraph]) if words is None else words
+    tokens = paragraph.split(' ')
     phrase = key_phrase_span(reading, paragraph)
+    quotes = quote_spans(paragraph)
+
+    def quoted(at):
+        return any(start < at < end for start, end in quotes)
+
     found = []
     offset = 0
-    for index, word in enumerate(words):
+    for index, token in enumerate(tokens):
         if reading not in NO_BREAKS:
-            core_start, core_end = word_core(word)
-            core = word[core_start:core_end]
-            for point in hyphen_points(word):
-                found.append(Candidate(offset + point, offset + point, True,
-                                       hyphen_cost(core, point - core_start)))
-        end = offset + len(word)
-        if index + 1 < len(words) and words[index + 1] != '-':
-            found.append(Candidate(end, end + 1, False, word_end_cost(word)))
+            core_start, core_end = word_core(token)
+            core = token[core_start:core_end]
+            for point in hyphen_points(token):
+                if not quoted(offset + point):
+                    found.append(Candidate(offset + point, offset + point, True,
+                                           hyphen_cost(core, point - core_start, words)))
+        end = offset + len(token)
+        # a quoted maxim is read as one line, save in the reading whose form splits it
+        if index + 1 < len(tokens) and tokens[index + 1] != '-' and (
+                reading in QUOTE_SPANS_LINES or not quoted(end)):
+            found.append(Candidate(end, end + 1, False, word_end_cost(token)))
         offset = end + 1
     if phrase is not None:
         found = [candidate for candidate in found
@@ -242,12 +390,13 @@ def quote_span(reading, paragraph):
     return None
 
 
-def lay_out(reading, paragraph):
-    """Best layout of the paragraph for every feasible number of word breaks."""
+def lay_out(reading, paragraph, words=None):
+    """Best layout of the paragraph for every feasible number of word breaks;
+    words are those a fragment may read as (by default those of the paragraph)."""
     line_count = LINES[reading]
     prefix_width = len(prefix(reading))
     final_space = 1 if reading in SPACE_AFTER_MARK else 0
-    candidates = break_candidates(reading, paragraph)
+    candidates = break_candidates(reading, paragraph, words)
     ends = [candidate.end for candidate in candidates]
     quote = quote_span(reading, paragraph)
 
@@ -267,14 +416,16 @@ def lay_out(reading, paragraph):
     def line_cost(width, candidate):
         return (width - IDEAL_WIDTH) ** 2 + candidate.cost
 
-    # layer[index][breaks]: cheapest (cost, back-pointer) of the lines so far, the
-    # latest ending at candidates[index], with that many word breaks; the count is
-    # kept apart since the total over the file is fixed
+    # layer[index][breaks, run]: cheapest (cost, back-pointer) of the lines so far, the
+    # latest ending at candidates[index], with that many word breaks, the last `run`
+    # lines (0 to 2) ending in a hyphen; the count is kept apart since the total over
+    # the file is fixed
     layer = {}
     for index, width in ends_from(0, prefix_width):
         candidate = candidates[index]
         first_cost = line_cost(width, candidate)
-        layer.setdefault(index, {})[int(candidate.hyphen)] = (first_cost, None)
+        layer.setdefault(index, {})[int(candidate.hyphen), int(candidate.hyphen)] = (
+            first_cost, None)
     layers = [layer]
     for _ in range(line_count - 2):
         following = {}
@@ -282,40 +433,43 @@ def lay_out(reading, paragraph):
             previous = candidates[previous_index]
             for index, width in ends_from(previous.next_start, 0):
                 candidate = candidates[index]
-                step = line_cost(width, candidate) + (
-                    HYPHEN_RUN_COST if candidate.hyphen and previous.hyphen else 0)
-                for breaks, (cost, _) in states.items():
+                for (breaks, run), (cost, _) in states.items():
                     breaks_after = breaks + candidate.hyphen
                     if breaks_after > MAX_BREAKS:
                         continue
+                    run_after = min(run + 1, 2) if candidate.hyphen else 0
+                    step = line_cost(width, candidate) + candidate.hyphen * (
+                        HYPHEN_RUN_COST * (run >= 1) + HYPHEN_LADDER_COST * (run >= 2))
+                    key = breaks_after, run_after
                     slot = following.setdefault(index, {})
-                    if breaks_after not in slot or cost + step < slot[breaks_after][0]:
-                        slot[breaks_after] = (cost + step, (previous_index, breaks))
+                    if key not in slot or cost + step < slot[key][0]:
+                        slot[key] = (cost + step, (previous_index, (breaks, run)))
         layer = following
         layers.append(layer)
 
-    best = {}   # word breaks -> (cost, index of the candidate before the last line)
+    best = {}   # word breaks -> (cost, index of the candidate before the last line, its state)
     for previous_index, states in layer.items():
         start = candidates[previous_index].next_start
         width = len(paragraph) - start + final_space
         if not LAST_MIN <= width <= LAST_MAX or not fits_quote(start, len(paragraph)):
             continue
-        step = max(0, SHORT_LAST_WIDTH - width) * SHORT_LAST_COST + (
-            STUB_LAST_COST if width < STUB_LAST_WIDTH else 0)
-        for breaks, (cost, _) in states.items():
+        step = (max(0, SHORT_LAST_WIDTH - width) * SHORT_LAST_COST
+                + STUB_LAST_COST * (width < prefix_width)
+                + LAST_FRAGMENT_COST * candidates[previous_index].hyphen)
+        for (breaks, run), (cost, _) in states.items():
             if breaks not in best or cost + step < best[breaks][0]:
-                best[breaks] = (cost + step, previous_index)
+                best[breaks] = (cost + step, previous_index, (breaks, run))
 
     result = {}
-    for breaks, (cost, last_index) in best.items():
+    for breaks, (cost, last_index, last_state) in best.items():
         chosen = []
-        index, count = last_index, breaks
+        index, state = last_index, last_state
         for layer in reversed(layers):
             chosen.append(index)
-            back = layer[index][count][1]
+            back = layer[index][state][1]
             if back is None:
                 break
-            index, count = back
+            index, state = back
         chosen.reverse()
         spans, start = [], 0
         for index in chosen:
@@ -542,9 +696,10 @@ def base_size(reading, paragraph, breaks):
 def lay_out_all(paragraphs):
     """Stage 1: each reading's best layout for every feasible number of word breaks."""
     options, errors = {}, []
+    words = known_words(paragraphs.values())
     for reading in range(1, COUNT + 1):
         paragraph = paragraphs[reading]
-        layouts = lay_out(reading, paragraph)
+        layouts = lay_out(reading, paragraph, words)
         if not layouts:
             errors.append(_misfit(reading, paragraph))
         options[reading] = layouts
@@ -559,9 +714,12 @@ def _misfit(reading, paragraph):
     if miss > 0:
         return ('reading %d: too long for %d lines by about %s'
                 % (reading, LINES[reading], _chars(miss)))
-    if quote_span(reading, paragraph) and lay_out(reading, paragraph.replace('"', "'")):
-        return ('reading %d: no line break can fall inside its quoted phrase; '
-                'move the phrase or make it longer' % reading)
+    if quote_spans(paragraph) and lay_out(reading, paragraph.replace('"', "'")):
+        if reading in QUOTE_SPANS_LINES:
+            return ('reading %d: no line break can fall inside its quoted phrase; '
+                    'move the phrase or make it longer' % reading)
+        return ('reading %d: no layout keeps its quoted maxim on one line; move the maxim '
+                'or reword the text before it' % reading)
     phrase = key_phrase_span(reading, paragraph)
     if phrase is not None:
         # the same letters with the phrase no longer recognised, so breakable
@@ -762,12 +920,16 @@ def main(argv=None):
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--check', metavar='FILE', help='only check an existing readings file')
+    parser.add_argument('--faults', metavar='FILE',
+                        help='count the line ends a typesetter would not sign in a readings file')
     parser.add_argument('--input', default=os.path.join(root, 'assets', 'readings-prose.txt'))
     parser.add_argument('--output', default=os.path.join(root, 'assets', 'readings.txt'))
     args = parser.parse_args(argv)
 
     if args.check:
         return check_file(args.check)
+    if args.faults:
+        return report_faults(args.faults)
 
     with open(args.input, encoding='utf-8', newline='') as stream:
         paragraphs, errors = parse_prose(stream.read())

@@ -1,6 +1,10 @@
 #include "Unit1.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -13,6 +17,7 @@
 
 TForm1* Form1 = nullptr;
 
+using namespace Qt::StringLiterals;
 using veliron::TViewControl;
 
 TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget* parent)
@@ -95,8 +100,52 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   connect(Button2, &QPushButton::clicked, this, [this] { Guard([this] { Button2Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { Guard([this] { Button3Click(); }); });
 
+  AddKeys();
   client_->installEventFilter(this);
   FormActivate();  // the creation event
+}
+
+// The desktop's keys: F1 and Ctrl+Q do what "Справка" and "Выход" do, Ctrl+C copies
+// the text shown; the copy is offered in the text's context menu too.
+void TForm1::AddKeys() {
+  const auto key = [this](const QList<QKeySequence>& keys, void (TForm1::*handler)()) {
+    auto* action = new QAction(this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, handler] { Guard([this, handler] { (this->*handler)(); }); });
+    addAction(action);
+    return action;
+  };
+  key({QKeySequence(Qt::Key_F1)}, &TForm1::Button3Click);
+  key({QKeySequence(Qt::CTRL | Qt::Key_Q)}, &TForm1::Button2Click);
+  copy_ = key(QKeySequence::keyBindings(QKeySequence::Copy), &TForm1::Copy);
+  copy_->setText(u"Копировать"_s);
+}
+
+// The text in front: the instructions where they are shown, else the reading, if any.
+TLabel* TForm1::FrontText() const {
+  if (!Label4->isHidden()) return Label4;
+  if (!Label7->isHidden() && !reading_.empty()) return Label7;
+  return nullptr;
+}
+
+void TForm1::Copy() {
+  if (const TLabel* text = FrontText())
+    QGuiApplication::clipboard()->setText(text == Label4 ? Label4->text() : FromAnsi(veliron::ReadingProse(reading_)));
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  const TLabel* front = FrontText();
+  const bool keyboard = event->reason() != QContextMenuEvent::Mouse;
+  const auto under = [&](const TLabel* label) {
+    return !label->isHidden() && label->rect().contains(label->mapFromGlobal(event->globalPos()));
+  };
+  if (!front || !(keyboard || under(Label4) || under(Label7))) {
+    event->ignore();
+    return;
+  }
+  QMenu menu(this);
+  menu.addAction(copy_);
+  menu.exec(keyboard ? front->mapToGlobal(QPoint(0, 0)) : event->globalPos());
 }
 
 // The coin captions are laid out, and their bold face loaded, while the user
@@ -226,6 +275,7 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   if (control == TViewControl::Button1) Button1->setText(caption);
   else if (control == TViewControl::Form1) setWindowTitle(caption);
   else if (auto* label = qobject_cast<TLabel*>(Control(control))) label->SetCaption(caption);
+  if (control == TViewControl::Label7) reading_ = text;
   // a picture box has no caption: nothing to set
 }
 

@@ -2,11 +2,13 @@
 // The main window: the coins, the hexagram's lines, the instructions and the
 // reading, and three buttons. Its handlers hand every decision to the core.
 
+#include <QAction>
 #include <QScrollArea>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "accessibility.h"
 #include "button.h"
@@ -56,6 +58,8 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   void FormActivate();
   void Button1Click();
   void Button3Click();
+  // Puts what the window shows on the clipboard: the instructions, or the reading as prose.
+  void Copy();
 
   // The toss count.
   std::int32_t Tag = 0;
@@ -73,9 +77,12 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void AddKeys();
+  TLabel* FrontText() const;
   void NameControls();
   void IndexControls();
   void DescribeControls();
@@ -91,6 +98,8 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   bool batching_ = false;
   std::array<std::optional<bool>, kControlCount> wishes_{};
   TAnnouncer* announcer_;
+  QAction* copy_ = nullptr;
+  std::string reading_;  // the reading last given to Label7, as the core laid it out
 };
 
 extern TForm1* Form1;

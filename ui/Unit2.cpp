@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 #include "ansi.h"
@@ -15,6 +16,8 @@
 QPointer<TForm2> Form2;
 
 namespace {
+
+constexpr QSize kOuter(411, 637);  // the frame included
 
 // The two tables are drawn with characters, which a listener cannot take in at a glance.
 QString HelpDescription() {
@@ -31,10 +34,9 @@ TForm2::TForm2(QWidget* parent)
   setWindowTitle(QStringLiteral("Справка"));
   setFont(WindowFont());
   setSizeGripEnabled(false);
-  KeepWindow(this, QPoint(473, 227), QSize(411, 637));
+  KeepWindow(this, QPoint(473, 227), kOuter);
 
   Memo1 = new QPlainTextEdit(this);
-  Memo1->setGeometry(5, 0, 398, 561);
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setReadOnly(true);
   // Still read-only, but the arrows move a caret, so that a screen reader reads line by line.
@@ -52,11 +54,28 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
   Button1 = new TButton(this, QStringLiteral("Выход"));
-  Button1->setGeometry(312, 568, 75, 25);
   Button1->setAutoDefault(false);
   Button1->setAccessibleDescription(u"закрыть справку"_qs);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+  // By the frame no smaller than keeps the button whole beside 100 px of text, and three lines of text above it.
+  setMinimumSize(kOuter - QSize(398 - 100, 561 - 3 * 13));
+  LayOut();
+}
+
+// At the designed outer size the text box and the button stand as designed; a window
+// larger or smaller by the screen or by its frame stretches the text box by as much,
+// and moves the button with its corner.
+void TForm2::LayOut() {
+  const QSize frame = frameGeometry().size() - size();  // none until the platform tells it
+  const QSize grown = size() - (kOuter - frame);
+  Memo1->setGeometry(5, 0, std::max(0, 398 + grown.width()), std::max(0, 561 + grown.height()));
+  Button1->setGeometry(312 + grown.width(), 568 + grown.height(), 75, 25);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+  LayOut();
+  QDialog::resizeEvent(event);
 }
 
 namespace {

@@ -13,8 +13,8 @@ class TForm2 : public QDialog {
  public:
   explicit TForm2(QWidget* parent = nullptr);
 
-  QPlainTextEdit* Memo1;
-  TButton* Button1;
+  QPlainTextEdit* Memo1 = nullptr;
+  TButton* Button1 = nullptr;
 
   void Button1Click();
   // Shown with every other window of the program disabled, until closed.
@@ -22,6 +22,10 @@ class TForm2 : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void LayOut();
 };
 
 // The most recent help window; clears itself when that window is destroyed.

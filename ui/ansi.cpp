@@ -6,13 +6,14 @@
 #include "cp1251.h"
 
 QString FromAnsi(std::string_view text) {
-  // The captions come from a small fixed set; decoding a reading costs more than its press.
+  // The program shows some 70 texts (the readings, the instructions, the captions);
+  // handing a label the same shared string as before spares comparing a reading.
   static QHash<QByteArray, QString> decoded;
   const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
   if (const auto it = decoded.constFind(bytes); it != decoded.constEnd()) return *it;
   QString s = QString::fromStdU16String(veliron::FromCp1251(text));
   s.replace(u'\r', u'\n');
-  if (decoded.size() > 1024) decoded.clear();  // never more than the program's own texts, but bounded all the same
+  if (decoded.size() >= 128) decoded.clear();  // only the program's own texts come here
   decoded.insert(bytes, s);
   return s;
 }

@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -34,11 +35,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // display name: Qt would append it to window titles that do not end with it.
   setApplicationName(QStringLiteral("Veliron"));
   setDesktopFileName(QStringLiteral("org.veliron.Veliron"));
-  // The interface is Russian whatever the user's locale, Qt's own words too; without
-  // the file (its package is only recommended) Qt's English stays.
-  if (qt_words_.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    installTranslator(&qt_words_);
+  // The interface is Russian whatever the user's locale, Qt's own words too.
+  if (LoadQtWords(qt_words_)) installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
   setFont(WindowFont());
   QAccessible::installFactory(ProgramAccessibility);
@@ -48,6 +46,11 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 TApplication::~TApplication() {
   RemoveBusRepairs();
   QAccessible::removeFactory(ProgramAccessibility);
+}
+
+bool LoadQtWords(QTranslator& words) {
+  return words.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 void TApplication::SetIcon() {
@@ -90,9 +93,9 @@ class WindowKeeper : public QObject {
 
  public:
   WindowKeeper(QWidget* window, QPoint designed, QSize outer)
-      : QObject(window), window_(window), designed_(designed), outer_(outer), normal_(Place(), outer) {
+      : QObject(window), window_(window), designed_(designed), outer_(outer), normal_(Place(), Outer()) {
     window->move(Place());
-    window->resize(outer);  // until a frame is known
+    window->resize(Outer());  // until a frame is known
     settle_.setSingleShot(true);
     settle_.setInterval(250);
     connect(&settle_, &QTimer::timeout, this, [this] {
@@ -134,8 +137,8 @@ class WindowKeeper : public QObject {
     if (frame.width() > 0 || frame.height() > 0) {
       placed_ = true;
       const QPoint inset = window_->geometry().topLeft() - window_->frameGeometry().topLeft();
-      normal_ = QRect(Place() + inset, outer_ - frame);
-      window_->resize(outer_ - frame);
+      normal_ = QRect(Place() + inset, Outer() - frame);
+      window_->resize(Outer() - frame);
       // A window manager may shift a new window by its frame: put the frame itself in place.
       if (window_->frameGeometry().topLeft() != Place()) window_->move(Place());
       settle_.start();
@@ -147,18 +150,33 @@ class WindowKeeper : public QObject {
     if (++tries_ < 20) QTimer::singleShot(50, this, [this] { Fit(); });
   }
 
-  // The frame's place: the designed one, inside the screen the window opens on.
-  QPoint Place() const {
+  // The available area of the screen the window opens on.
+  QRect Available() const {
     const QScreen* screen = QGuiApplication::screenAt(designed_);
     if (!screen) screen = QGuiApplication::primaryScreen();
-    return screen ? PlaceOnScreen(QRect(designed_, outer_), screen->availableGeometry()) : designed_;
+    if (!screen) return QRect(designed_, outer_);
+    QRect area = screen->availableGeometry();
+    // At a scale that splits pixels the frame is known only to within a pixel: a window
+    // that must be moved or cut to fit keeps that pixel spare, so as not to overhang.
+    const qreal scale = screen->devicePixelRatio();
+    if (scale != std::floor(scale) && !area.contains(QRect(designed_, outer_))) area.adjust(0, 0, -1, -1);
+    return area;
   }
+
+  // The outer size: the designed one, less what the available area lacks.
+  QSize Outer() const { return outer_.boundedTo(Available().size()); }
+
+  // The frame's place: the designed one, inside the available area.
+  QPoint Place() const { return PlaceOnScreen(QRect(designed_, Outer()), Available()); }
 
   // Neither window may be maximised: whatever asked, it goes back to its own size and place.
   void Restore() {
     if (!(window_->windowState() & kBlownUp)) return;
     window_->setWindowState(window_->windowState() & ~kBlownUp);
-    if (normal_.isValid()) window_->setGeometry(normal_);
+    // A Wayland compositor sends the size to go back to itself, and until it has, a
+    // window of any other size breaks the protocol and is disconnected.
+    if (normal_.isValid() && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      window_->setGeometry(normal_);
   }
 
   QWidget* window_;

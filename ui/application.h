@@ -24,11 +24,15 @@ class TApplication : public QApplication {
   QTranslator qt_words_;  // Qt's own texts (menus, buttons) in Russian
 };
 
+// Qt's own words (menus, buttons, the command line's) in Russian; false where their
+// file is not installed (its package is only recommended), and Qt's English stays.
+bool LoadQtWords(QTranslator& words);
+
 // Keeps a window as its form gives it: its outer size, frame included, is `outer`
 // once the platform tells the frame (a window manager tells it only after
-// mapping; at a scale that splits the frame's pixels, within a pixel); it stands
-// at `designed` where that fits the screen; and a maximise request, from
-// wherever, is undone.
+// mapping; at a scale that splits the frame's pixels, within a pixel), or as much
+// of it as the screen's available area holds; it stands at `designed` where that
+// fits the area; and a maximise request, from wherever, is undone.
 void KeepWindow(QWidget* window, QPoint designed, QSize outer);
 
 // Where a window's frame goes: its designed place, moved by the least amount that

@@ -1,8 +1,9 @@
-// Re-spaces the help text's trigram chart and hexagram grid so that they line up
-// in a given face: the memo shows them in a proportional face, where counting
-// characters does not line anything up. Only runs of spaces change. The grid's
-// separator lines stay as they are and give the columns; the chart's columns
-// follow a row of four solid trigrams.
+// Re-spaces the help text's trigram chart, hexagram grid and list of line positions
+// so that they line up in a given face: the memo shows them in a proportional face,
+// where counting characters does not line anything up. Only runs of spaces change.
+// The grid's separator lines stay as they are and give the columns; the chart's
+// columns follow a row of four solid trigrams; the list's texts start where the
+// widest label leaves room.
 
 #include "helptables.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kChartGroups[] = {42, 47};  // first line of each group of three
 constexpr int kGridFirst = 111, kGridLast = 158;
+constexpr int kListFirst = 72, kListLast = 85;  // the meaning of each line position
 constexpr int kCells = 9;  // the label cell and eight columns
 constexpr int kMostSpaces = 60;
 
@@ -276,6 +278,26 @@ void AlignGrid(const Ruler& ruler, QStringList& lines) {
   }
 }
 
+// ---- the list of line positions ---------------------------------------------
+
+// Each entry's first line is a label ("  первая черта (нижняя) -") and then its text;
+// the continuation lines are spaces and text. Every text starts at one x, as far left
+// as the widest label allows.
+void AlignList(const Ruler& ruler, QStringList& lines) {
+  static const QRegularExpression kLine(u"^(  \\S.*? -)?( +)(\\S.*)$"_s);
+  std::vector<Choices> reach;
+  std::vector<std::pair<QString, QString>> parts;
+  for (int n = kListFirst; n <= kListLast; ++n) {
+    const QRegularExpressionMatch m = kLine.match(lines[n - 1]);
+    if (!m.hasMatch()) Fail("line " + std::to_string(n) + ": not an entry of the list");
+    parts.emplace_back(m.captured(1), m.captured(3));
+    reach.push_back(Reach(ruler, m.captured(1), 1, m.captured(3), 0));
+  }
+  const auto spaces = Pick(reach, 0);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    lines[kListFirst - 1 + static_cast<int>(i)] = parts[i].first + Spaces(spaces[i]) + parts[i].second;
+}
+
 }  // namespace
 
 QStringList AlignHelpTables(QStringList lines, const QFont& font) {
@@ -283,5 +305,6 @@ QStringList AlignHelpTables(QStringList lines, const QFont& font) {
   const Ruler ruler(font);
   AlignChart(ruler, lines);
   AlignGrid(ruler, lines);
+  AlignList(ruler, lines);
   return lines;
 }

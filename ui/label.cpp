@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -37,17 +36,7 @@ void TLabel::SetCaption(const QString& caption) {
 QSize TLabel::TextSize(const QString& caption) { return caption.isEmpty() ? QSize() : Layout(caption).size; }
 
 void TLabel::Prepare(const QString& caption) {
-  if (caption.isEmpty()) return;
-  const Laid& laid = Layout(caption);
-  // The glyph cache belongs to the font, so a throwaway picture of the same kind as
-  // the window's backing store fills it for the real paint. The glyphs are rendered
-  // into the cache before they are clipped, so one pixel of picture is enough.
-  const qreal scale = devicePixelRatioF();
-  QImage scratch(1, 1, QImage::Format_RGB32);
-  scratch.setDevicePixelRatio(scale);
-  QPainter painter(&scratch);
-  painter.setPen(Ink());
-  laid.layout->draw(&painter, QPointF(0, 0));
+  if (!caption.isEmpty()) Layout(caption);
 }
 
 QSize TLabel::sizeHint() const { return shown_.size; }

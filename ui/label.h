@@ -20,8 +20,7 @@ class TLabel : public QLabel {
   void SetCaption(const QString& caption);
   // The size the label takes for a caption: the widest line by 13 px a line.
   QSize TextSize(const QString& caption);
-  // Lays a caption out and renders its glyphs once, so that showing it later
-  // costs only the copy of glyphs already drawn.
+  // Lays a caption out ahead, so that showing it later costs no shaping.
   void Prepare(const QString& caption);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

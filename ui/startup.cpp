@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "Unit1.h"
@@ -60,43 +59,46 @@ class TStartupHelp : public QObject {
   bool scheduled_ = false;
 };
 
+// What the platform tried to connect to and was refused.
+bool wayland_refused = false;
+bool x11_refused = false;
+
+QByteArray Variable(const char* name) {
+  const QByteArray value = qgetenv(name);
+  return value.isEmpty() ? QByteArrayLiteral("not set") : value;
+}
+
+// The socket the Wayland client library looks for: WAYLAND_DISPLAY, by default
+// wayland-0, in XDG_RUNTIME_DIR unless it is a path of its own.
+QByteArray WaylandTried() {
+  const QByteArray socket = qgetenv("WAYLAND_DISPLAY");
+  if (socket.startsWith('/')) return "WAYLAND_DISPLAY=" + socket;
+  const QByteArray named = socket.isEmpty() ? QByteArrayLiteral("not set, the default wayland-0") : socket;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  return "WAYLAND_DISPLAY=" + named + (runtime.isEmpty() ? QByteArrayLiteral(", XDG_RUNTIME_DIR=not set") : " in " + runtime);
+}
+
 // Qt meets a display it cannot open with an abort and the advice to reinstall;
-// the user is better served by one plain line and a failure status.
+// the user is better served by one plain line that names what was tried, and a
+// failure status.
 [[noreturn]] void NoDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr, "veliron: no display could be opened (DISPLAY=%s)\n",
-               display && *display ? display : "not set");
+  QByteArrayList tried;
+  if (wayland_refused) tried << WaylandTried();
+  if (x11_refused || !wayland_refused) tried << "DISPLAY=" + Variable("DISPLAY");
+  std::fprintf(stderr, "veliron: no display could be opened (%s)\n", tried.join("; ").constData());
   std::fflush(stderr);
   std::_Exit(1);
 }
 
-// The platform the application will ask for: a "-platform" argument wins over
-// the environment, as it does for Qt.
-QByteArray ChosenPlatform(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const QByteArray arg(argv[i]);
-    if ((arg == "-platform" || arg == "--platform") && i + 1 < argc) return argv[i + 1];
-    for (const char* prefix : {"-platform=", "--platform="})
-      if (arg.startsWith(prefix)) return arg.mid(static_cast<qsizetype>(std::strlen(prefix)));
-  }
-  return qgetenv("QT_QPA_PLATFORM");
-}
-
-bool NeedsDisplay(const QByteArray& platform) {
-  return platform.isEmpty() || platform.startsWith("xcb") || platform.startsWith("wayland");
-}
-
 QtMessageHandler previous_handler = nullptr;
-bool display_refused = false;
 
-// While the application connects: once the display has refused the connection,
+// While the application connects: once a display has refused the connection,
 // the platform's complaints about it give way to our one line. Anything else
 // passes on as it is, a plugin that is missing for other reasons included.
 void WhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("could not connect to display")) ||
-      message.contains(QLatin1String("Failed to create wl_display")))
-    display_refused = true;
-  if (display_refused) {
+  if (message.contains(QLatin1String("could not connect to display"))) x11_refused = true;
+  if (message.contains(QLatin1String("Failed to create wl_display"))) wayland_refused = true;
+  if (wayland_refused || x11_refused) {
     if (type == QtFatalMsg) NoDisplay();
     if (message.contains(QLatin1String("display")) || message.contains(QLatin1String("platform plugin"))) return;
   }
@@ -106,9 +108,6 @@ void WhileConnecting(QtMsgType type, const QMessageLogContext& context, const QS
 }  // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TApplication&, TForm1&)>& before_loop) {
-  if (NeedsDisplay(ChosenPlatform(argc, argv)) && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    NoDisplay();
   // The pictures are ready before any window, as the windows expect them.
   const TPictures pictures = TPictures::Builtin();
   previous_handler = qInstallMessageHandler(WhileConnecting);

@@ -5,105 +5,26 @@
 Records every event the program sends into OUTDIR/atspi-events.log, prints what each
 step heard, and exits non-zero at the first thing a screen reader would miss.
 """
-import faulthandler
 import re
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_helpers import describe, events, fail, find, listen, note, program, pump, say, states, wait_for
 
 window, pid, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-# A call the program never answers would hang here for good: show where, and end.
-faulthandler.dump_traceback_later(90, exit=True)
-events = []
-log = open(f"{out}/atspi-events.log", "w", encoding="utf-8")
-
-
-def describe(acc):
-    try:
-        return acc.getRoleName(), acc.name
-    except Exception:  # the object may be gone already
-        return "?", "?"
-
-
-def record(e):
-    role, name = describe(e.source)
-    data = e.any_data
-    if not isinstance(data, (str, int)):
-        data = "<%s %r>" % describe(data) if data is not None else None
-    ev = {"type": e.type, "d1": e.detail1, "role": role, "name": name, "data": data, "source": e.source}
-    events.append(ev)
-    log.write(f"{e.type} d1={e.detail1} [{role}] {name!r} data={data!r}\n")
-    log.flush()
-
-
-for kind in ("object:state-changed", "object:property-change", "object:text-caret-moved", "focus:", "window:"):
-    pyatspi.Registry.registerEventListener(record, kind)
-
-
-def pump(seconds):
-    end = time.monotonic() + seconds
-    ctx = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while ctx.iteration(False):
-            pass
-        time.sleep(0.01)
-
-
-def fail(msg):
-    log.write(f"FAILED: {msg}\n")
-    print(f"atspi: {msg}", file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, pred, since, timeout=10):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        for ev in events[since:]:
-            if pred(ev):
-                return ev
-        pump(0.05)
-    fail(f"never heard {what}")
+listen(out, "atspi")
 
 
 def act(*args):
-    log.write(">>> xdotool " + " ".join(args) + "\n")
+    note(">>> xdotool " + " ".join(args))
     subprocess.run(["xdotool", *args], check=True)
     return len(events)
 
 
-def states(acc):
-    s = acc.getState()
-    return {name for name, st in (("visible", pyatspi.STATE_VISIBLE), ("showing", pyatspi.STATE_SHOWING)) if s.contains(st)}
-
-
-def find(root, pred):
-    stack = [root]
-    while stack:
-        acc = stack.pop()
-        if pred(acc):
-            return acc
-        stack.extend(c for c in acc if c is not None)
-    return None
-
-
-def say(step, text):
-    print(f"{step}: {text}")
-    log.write(f"== {step}: {text}\n")
-
-
 # The program, found as a screen reader finds it.
-app = None
-for _ in range(200):
-    desktop = pyatspi.Registry.getDesktop(0)
-    app = next((a for a in desktop if a is not None and a.get_process_id() == pid), None)
-    if app is not None and app.childCount > 0:
-        break
-    pump(0.1)
-if app is None:
-    fail("the program never reached the bus")
+app = program(pid)
 frame = next((c for c in app if c.name == "Велирон"), None)
 if frame is None or frame.getRole() != pyatspi.ROLE_FRAME:
     fail(f"main window is {describe(frame) if frame else None}, not a frame")
@@ -210,4 +131,3 @@ ev = wait_for("focus after the help closed", lambda e: e["type"].startswith("foc
 if ev["role"] != "push button" or ev["name"] != "Справка":
     fail(f"after the help closed the focus went to [{ev['role']}] {ev['name']!r}")
 say("help closed", "focus event on push button 'Справка'")
-log.close()

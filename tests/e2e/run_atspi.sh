@@ -8,31 +8,9 @@ set -euo pipefail
 program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out"
-rm -f "$out"/*.log
-
-# Each service runs in a process group of its own, so that stopping it stops what it spawned.
-groups=()
-cleanup() {
-  for g in "${groups[@]}"; do kill -TERM -- "-$g" 2>/dev/null || true; done
-  for g in "${groups[@]}"; do wait "$g" 2>/dev/null || true; done
-  for g in "${groups[@]}"; do kill -KILL -- "-$g" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-trap 'exit 1' TERM INT
-start() {
-  local log=$1
-  shift
-  setsid "$@" >"$out/$log" 2>&1 </dev/null &
-  groups+=($!)
-}
 fail() { echo "atspi: $*" >&2; exit 1; }
-until_true() {
-  local what=$1
-  shift
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  fail "$what"
-}
+# shellcheck source=SCRIPTDIR/atspi_bus.sh
+source "$here/atspi_bus.sh"
 
 # Xvfb picks a free display, so it never meets the other end-to-end test's.
 exec {xfd}<> <(:)
@@ -42,28 +20,7 @@ export DISPLAY=":$display_number"
 start openbox.log openbox
 until_true "openbox did not start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
-# A session bus that starts nothing by itself: every service below is started here.
-cat >"$out/session.conf" <<EOF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=${TMPDIR:-/tmp}</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy>
-</busconfig>
-EOF
-exec {dfd}<> <(:)
-start dbus.log dbus-daemon --config-file="$out/session.conf" --nofork --nopidfile --print-address="$dfd"
-read -r -t 20 -u "$dfd" DBUS_SESSION_BUS_ADDRESS
-export DBUS_SESSION_BUS_ADDRESS
-has_owner() {
-  dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner "string:$2" |
-    grep -q 'boolean true'
-}
-start bus-launcher.log /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1
-until_true "the accessibility bus did not start" has_owner "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus
-a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress | tr -d ' ')
-start registryd.log /usr/libexec/at-spi2-registryd
-until_true "the AT-SPI registry did not start" has_owner "$a11y" org.a11y.atspi.Registry
+start_accessibility_bus
 
 unset QT_QPA_PLATFORM
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -82,9 +39,5 @@ cat "$out/listener.log"
 
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "program still running after Alt+F4"
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
+ends_well "$app" "after Alt+F4"
 echo "atspi: ok, exit status 0"

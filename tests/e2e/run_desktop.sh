@@ -1,42 +1,52 @@
 #!/usr/bin/env bash
-# What the windows promise, checked after a real window manager has acted:
-# maximise requests undone, the help tied to the main window and giving the
-# focus back, both windows on small and doubled screens, an ASCII window class,
-# and a plain failure without a display.
+# What the windows promise, checked after a real window manager has acted.
+# On screens small, large and scaled, each on an X server of its own and side by
+# side: both windows wholly on the screen, at their designed size and place where
+# those fit; the buttons inside the screen and their windows, drawn, and doing what
+# they say when clicked there; the help's text box and button following a resize by
+# the frame. On a laptop's screen: maximise requests undone, the help tied to the
+# main window and giving the focus back, an ASCII window class. Started as a launcher
+# starts it, the startup notification completed, as the desktop entry promises.
+# Without a display: one plain line and a failure status.
 #
-#   run_desktop.sh PROGRAM OUTDIR
+#   run_desktop.sh PROGRAM OUTDIR DESKTOP_ENTRY
 set -euo pipefail
 program=$1
 out=$2
-mkdir -p "$out"
-
-fail() { echo "desktop: $*" >&2; exit 1; }
-
-pids=()
+entry=$3
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "desktop${where:+ $where}: $*" >&2; exit 1; }
+# Every service, X server and program in a process group of its own (start, cleanup).
+# shellcheck source=SCRIPTDIR/atspi_bus.sh
+source "$here/atspi_bus.sh"
+rm -f "$out"/*.png
 stop_all() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  pids=()
+  cleanup
+  groups=()
 }
-trap stop_all EXIT
+# The screens are checked side by side, each in a job of its own.
+job_pids=()
+stop_everything() {
+  for j in "${job_pids[@]}"; do kill -TERM "$j" 2>/dev/null || true; done
+  for j in "${job_pids[@]}"; do wait "$j" 2>/dev/null || true; done
+  stop_all
+}
+trap stop_everything EXIT
 
-LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"
+LSAN_OPTIONS="suppressions=$(cd "$here/.." && pwd)/lsan.supp"
 export LSAN_OPTIONS
 unset QT_QPA_PLATFORM
 
-# desktop WIDTHxHEIGHT: a fresh X server of that size with openbox on it.
+# desktop WIDTHxHEIGHT: a fresh X server of that size, on a free display, with openbox on it.
 desktop() {
-  stop_all
   local fd display_number
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 "${1}x24" -nolisten tcp -noreset >>"$out/xvfb.log" 2>&1 &
-  pids+=($!)
-  read -r -t 20 -u "$fd" display_number
+  start "xvfb-$where.log" Xvfb -displayfd "$fd" -screen 0 "${1}x24" -nolisten tcp -noreset
+  read -r -t 30 -u "$fd" display_number || fail "Xvfb did not start"
   exec {fd}<&-
   export DISPLAY=":$display_number"
-  openbox >>"$out/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
+  start "openbox-$where.log" openbox
+  for _ in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
@@ -44,51 +54,221 @@ desktop() {
 }
 
 start_program() {
-  "$program" </dev/null >>"$out/program.log" 2>&1 &
+  setsid "$program" </dev/null >>"$out/program-$where.log" 2>&1 &
   app=$!
-  pids+=("$app")
-  main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)
-  settle
+  groups+=("$app")
 }
 
-open_help() {
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-  xdotool mousemove --window "$main" $((341 * scale)) $((236 * scale)) click 1
-  help=$(xdotool search --sync --onlyvisible --name '^"Велирон"$' | head -n 1)
-  settle
+# client_of WINDOW: its client area, "left top width height", once it is mapped and
+# viewable (it fails while the window is not there yet or no longer).
+client_of() {
+  local info x y w h
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  grep -q 'Map State: IsViewable' <<<"$info" || return 1
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  echo "$x $y $w $h"
 }
 
-close_help_by_escape() {
-  xdotool windowactivate --sync "$help" >/dev/null 2>&1 || true
-  xdotool key --clearmodifiers Escape
-  for _ in $(seq 50); do xdotool search --onlyvisible --name '^"Велирон"$' >/dev/null 2>&1 || return 0; sleep 0.1; done
-  fail "Escape left the help window open"
-}
-
-# The window manager and the program answer each other for a moment.
-settle() { sleep 0.8; }
-
-# The frame of a window as the user sees it: left top width height, frame included.
-# (xwininfo, since xdotool counts a reparented window's offset in its frame twice).
+# frame_of WINDOW: its frame as the user sees it, "left top width height", once the
+# window manager has framed it (xwininfo on the client and the frame's extents, since
+# xdotool counts a reparented window's offset in its frame twice).
 frame_of() {
-  local win=$1 l r t b x y w h
-  x=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$win" | sed -n 's/.*Absolute upper-left Y: *//p')
-  w=$(xwininfo -id "$win" | sed -n 's/^ *Width: *//p')
-  h=$(xwininfo -id "$win" | sed -n 's/^ *Height: *//p')
-  read -r l r t b < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  local extents x y w h l r t b
+  read -r x y w h < <(client_of "$1") || return 1
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null) || return 1
+  [[ $extents == *=* ]] || return 1
+  read -r l r t b < <(sed 's/.*= //; s/,//g' <<<"$extents")
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# settled WINDOW: its frame, once the window manager and the program have done with
+# it: the same on two looks a third of a second apart.
+settled() {
+  local before="" now
+  for _ in $(seq 100); do
+    if now=$(frame_of "$1"); then
+      [ "$now" = "$before" ] && { echo "$now"; return 0; }
+      before=$now
+    else
+      before=""
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
+# window_named PATTERN: the viewable window of that title, once it has settled.
+window_named() {
+  local win
+  for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    if [ -n "$win" ] && settled "$win" >/dev/null; then
+      echo "$win"
+      return 0
+    fi
+    sleep 0.3
+  done
+  fail "no settled window named $1"
+}
+
+window_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "$2"
 }
 
 maximised() { xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED; }
 
+# The program ends by itself within ten seconds, with status 0.
+program_ends() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "program still running after $1"
+  local status=0
+  wait "$app" || status=$?
+  [ "$status" -eq 0 ] || { cat "$out/program-$where.log" >&2; fail "exit status $status after $1"; }
+}
+
+# ---------------------------------------------------------------- any screen
+
+# control_of WINDOW TITLE NAME: the control's rectangle in the screen's pixels: where
+# the program tells the accessibility bus it stands in the window, laid over the
+# window's client area as the X server has it.
+control_of() {
+  local cx cy cw ch rect
+  read -r cx cy cw ch < <(client_of "$1") || fail "window $2 is gone"
+  rect=$(/usr/bin/python3 "$here/atspi_extents.py" "$app" "$2" "$3") || fail "no $3 on the accessibility bus"
+  awk -v cx="$cx" -v cy="$cy" -v cw="$cw" '{
+    f = cw / $3
+    printf "%d %d %d %d\n", cx + ($5 - $1) * f + 0.5, cy + ($6 - $2) * f + 0.5, $7 * f + 0.5, $8 * f + 0.5 }' <<<"$rect"
+}
+
+# expect_frame WHAT FRAME LEFT TOP WIDTH HEIGHT: the frame lies wholly on the screen;
+# where the screen holds the design (times the scale), it is the design, exactly at
+# scale 1 and within two pixels where the scale splits them; elsewhere it is as large
+# as the screen allows, a pixel or two spare.
+expect_frame() {
+  local what=$1 frame=$2 reason
+  shift 2
+  reason=$(awk -v f="$frame" -v d="$*" -v s="$scale" -v sw="$sw" -v sh="$sh" '
+    function abs(v) { return v < 0 ? -v : v }
+    function min(a, b) { return a < b ? a : b }
+    BEGIN {
+      split(f, g, " "); split(d, e, " ")
+      if (g[1] < 0 || g[2] < 0 || g[1] + g[3] > sw || g[2] + g[4] > sh) { print "lies partly off the screen"; exit 1 }
+      slack = s == 1 ? 0 : 2
+      if ((e[1] + e[3]) * s <= sw && (e[2] + e[4]) * s <= sh) {
+        for (i = 1; i <= 4; i++) if (abs(g[i] - e[i] * s) > slack) { print "is not the designed frame"; exit 1 }
+      } else if (abs(g[3] - min(e[3] * s, sw)) > slack + s || abs(g[4] - min(e[4] * s, sh)) > slack + s) {
+        print "is smaller than the screen allows"; exit 1
+      }
+    }') || fail "$what frame $frame $reason $(awk -v d="$*" -v s="$scale" 'BEGIN { split(d, e, " ");
+      printf "(designed %dx%d at %d,%d)", e[3] * s, e[4] * s, e[1] * s, e[2] * s }')"
+}
+
+# expect_reachable WHAT RECT WINDOW: the control lies inside the screen and inside its
+# window's client area, and something is drawn there (not the bare window colour).
+expect_reachable() {
+  local what=$1 rect=$2 x y w h cx cy cw ch spread
+  read -r x y w h <<<"$rect"
+  read -r cx cy cw ch < <(client_of "$3")
+  if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$sw" ] || [ $((y + h)) -gt "$sh" ]; then
+    fail "$what ${w}x${h} at $x,$y lies partly off the screen"
+  fi
+  if [ "$x" -lt "$cx" ] || [ "$y" -lt "$cy" ] || [ $((x + w)) -gt $((cx + cw)) ] || [ $((y + h)) -gt $((cy + ch)) ]; then
+    fail "$what ${w}x${h} at $x,$y lies partly outside its window ${cw}x${ch} at $cx,$cy"
+  fi
+  import -window root "$out/$where.png"
+  spread=$(convert "$out/$where.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray \
+    -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || fail "$what ${w}x${h} at $x,$y: nothing drawn there"
+}
+
+click_middle() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
+}
+
+# gaps RECT CLIENT: from the rectangle's right and bottom edges to the client area's.
+gaps() {
+  local x y w h cx cy cw ch
+  read -r x y w h <<<"$1"
+  read -r cx cy cw ch <<<"$2"
+  echo "$((cx + cw - x - w)) $((cy + ch - y - h))"
+}
+
+near() { awk -v a="$1" -v b="$2" -v slack="$3" 'BEGIN { split(a, p, " "); split(b, q, " ");
+  for (i in p) if (p[i] - q[i] > slack || q[i] - p[i] > slack) exit 1 }'; }
+
+# check_screen WIDTH HEIGHT SCALE
+check_screen() {
+  sw=$1 sh=$2 scale=$3
+  where="${sw}x${sh}@${scale}"
+  desktop "${sw}x${sh}"
+  QT_SCALE_FACTOR=$scale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program
+  local main help frame exit_main help_button memo client before after slack
+  slack=$([ "$scale" = 1 ] && echo 0 || echo 2)
+
+  main=$(window_named '^Велирон$')
+  frame=$(settled "$main")
+  expect_frame "main window" "$frame" 476 228 406 327
+  exit_main=$(control_of "$main" Велирон Выход)
+  expect_reachable "the main window's Выход" "$exit_main" "$main"
+  echo "$where main window frame $frame, its Выход $exit_main"
+
+  # "Справка" where the bus says it is opens the help
+  local help_main
+  help_main=$(control_of "$main" Велирон Справка)
+  click_middle "$help_main"
+  help=$(window_named '^"Велирон"$')
+  frame=$(settled "$help")
+  expect_frame "help window" "$frame" 473 227 411 637
+  help_button=$(control_of "$help" '"Велирон"' Выход)
+  expect_reachable "the help's Выход" "$help_button" "$help"
+  echo "$where help window frame $frame, its Выход $help_button"
+  # the button's corner as at the designed size: 387 of 411 and 593 of 637, the frame aside
+  client=$(client_of "$help")
+  local extents
+  extents=$(xprop -id "$help" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  near "$(gaps "$help_button" "$client")" "$(awk -v s="$scale" -v e="$extents" 'BEGIN { split(e, m, " ");
+    printf "%d %d", 24 * s - m[1] - m[2] + 0.5, 44 * s - m[3] - m[4] + 0.5 }')" "$slack" ||
+    fail "the help's Выход $help_button is not in its corner of the client area $client"
+
+  # a resize by the frame: the text box follows the corner, and so does the button
+  memo=$(control_of "$help" '"Велирон"' 'текст справки')
+  before="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
+  read -r _ _ cw ch <<<"$client"
+  xdotool windowsize "$help" $((cw - 60)) $((ch - 40))
+  settled "$help" >/dev/null || fail "the help window did not settle after a resize"
+  client=$(client_of "$help")
+  help_button=$(control_of "$help" '"Велирон"' Выход)
+  memo=$(control_of "$help" '"Велирон"' 'текст справки')
+  after="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
+  near "$after" "$before" "$slack" || fail "after a resize to $client the gaps to the corner are $after, not $before"
+  expect_reachable "the help's Выход after a resize" "$help_button" "$help"
+  echo "$where help resized by its frame to client $client: its Выход $help_button, the text box $memo"
+
+  click_middle "$help_button"
+  window_gone '^"Велирон"$' "a click on the help's Выход left the help open"
+  settled "$main" >/dev/null
+  click_middle "$exit_main"
+  program_ends "a click on the main window's Выход"
+}
+
+# ---------------------------------------------------------------- a laptop's desktop
+
 # A maximise request through the window manager leaves the window as it was.
 check_unmaximisable() {
   local win=$1 name=$2 before after
-  before=$(frame_of "$win")
+  before=$(settled "$win")
   wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-  sleep 1.5
-  after=$(frame_of "$win")
+  sleep 1
+  after=$(settled "$win") || fail "$name did not settle after a maximise request"
   maximised "$win" && fail "$name is left maximised"
   [ "$after" = "$before" ] || fail "$name moved or resized on a maximise request: $before -> $after"
   echo "$name after a maximise request: $after (unchanged)"
@@ -97,116 +277,128 @@ check_unmaximisable() {
 # Refusing to maximise must not take resizing by the frame or minimising with it.
 check_resizes_and_minimises() {
   local win=$1 name=$2 w0 h0 w1 h1
-  w0=$(xwininfo -id "$win" | sed -n 's/^ *Width: *//p')
-  h0=$(xwininfo -id "$win" | sed -n 's/^ *Height: *//p')
+  read -r _ _ w0 h0 < <(client_of "$win")
   xdotool windowsize "$win" $((w0 - 60)) $((h0 - 40))
-  sleep 1
-  w1=$(xwininfo -id "$win" | sed -n 's/^ *Width: *//p')
-  h1=$(xwininfo -id "$win" | sed -n 's/^ *Height: *//p')
+  settled "$win" >/dev/null
+  read -r _ _ w1 h1 < <(client_of "$win")
   if [ "$w1" -ne $((w0 - 60)) ] || [ "$h1" -ne $((h0 - 40)) ]; then
     fail "$name did not resize: ${w0}x${h0} -> ${w1}x${h1}"
   fi
   xdotool windowsize "$win" "$w0" "$h0"
+  settled "$win" >/dev/null
   xdotool windowminimize "$win"
-  sleep 1
+  for _ in $(seq 50); do xprop -id "$win" _NET_WM_STATE | grep -q HIDDEN && break; sleep 0.1; done
   xprop -id "$win" _NET_WM_STATE | grep -q HIDDEN || fail "$name did not minimise"
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || wmctrl -i -a "$win"
-  sleep 1
+  settled "$win" >/dev/null
   echo "$name resizes (${w1}x${h1}) and minimises"
 }
 
-# The frame where and as large as the form says: exactly at scale 1; at a scale
-# that splits the frame's pixels, within two.
-check_frame() {
-  local win=$1 name=$2 want_x=$3 want_y=$4 want_w=$5 want_h=$6 slack=$7 x y w h
-  read -r x y w h < <(frame_of "$win")
-  local got want
-  for pair in "$x:$want_x" "$y:$want_y" "$w:$want_w" "$h:$want_h"; do
-    got=${pair%:*}
-    want=${pair#*:}
-    if [ $((got > want ? got - want : want - got)) -gt "$slack" ]; then
-      fail "$name frame ${w}x${h} at $x,$y; the form says ${want_w}x${want_h} at $want_x,$want_y"
-    fi
+close_help_by_escape() {
+  xdotool windowactivate --sync "$help" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers Escape
+  window_gone '^"Велирон"$' "Escape left the help window open"
+}
+
+check_laptop() {
+  where=laptop
+  desktop 1366x768
+  start_program
+  main=$(window_named '^Велирон$')
+
+  local class icons transient top
+  class=$(xprop -id "$main" WM_CLASS | sed 's/.*= //')
+  echo "WM_CLASS $class"
+  LC_ALL=C grep -q '^[ -~]*$' <<<"$class" || fail "WM_CLASS is not ASCII: $class"
+  [ "$class" = '"veliron", "Veliron"' ] || fail "WM_CLASS is $class"
+  # The window manager gets the window's own icon sharp at the sizes it draws it.
+  icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  echo "_NET_WM_ICON: $icons"
+  for size in 48 64; do
+    grep -q "Icon ($size x $size)" <<<"$icons" || fail "no ${size}px icon for the window manager"
   done
-}
+  check_unmaximisable "$main" "main window"
+  check_resizes_and_minimises "$main" "main window"
 
-# The whole frame inside the screen (no task bar here: the available area is the screen).
-check_on_screen() {
-  local win=$1 name=$2 sw=$3 sh=$4 x y w h
-  read -r x y w h < <(frame_of "$win")
-  echo "$name frame ${w}x${h} at $x,$y on ${sw}x${sh}"
-  if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$sw" ] || [ $((y + h)) -gt "$sh" ]; then
-    fail "$name lies partly off a ${sw}x${sh} screen"
-  fi
-}
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+  xdotool mousemove --window "$main" 341 236 click 1
+  help=$(window_named '^"Велирон"$')
+  transient=$(xprop -id "$help" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
+  [ "$((transient))" -eq "$((main))" ] || fail "help window is transient for '$transient', not the main window $main"
+  check_unmaximisable "$help" "help window"
 
-end_program() {
+  # Raising the main window leaves its dialog above it.
+  xdotool windowraise "$main"
+  settled "$main" >/dev/null
+  top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tail -n 1)
+  [ "$((top))" -eq "$((help))" ] || fail "the main window was raised above its help window"
+
+  # The focus comes back to "Справка": Space opens the help again.
+  close_help_by_escape
+  settled "$main" >/dev/null
+  xdotool key --clearmodifiers space
+  help=$(window_named '^"Велирон"$')
+  echo "Escape then Space reopened the help"
+  close_help_by_escape
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && fail "program still running after Alt+F4"
-  local status=0
-  wait "$app" || status=$?
-  [ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
+  program_ends "Alt+F4"
 }
 
-# 1. A desktop like a laptop's.
-scale=1
-desktop 1366x768
-start_program
+# ---------------------------------------------------------------- a launcher
 
-class=$(xprop -id "$main" WM_CLASS | sed 's/.*= //')
-echo "WM_CLASS $class"
-LC_ALL=C grep -q '^[ -~]*$' <<<"$class" || fail "WM_CLASS is not ASCII: $class"
-[ "$class" = '"veliron", "Veliron"' ] || fail "WM_CLASS is $class"
+# The desktop entry says StartupNotify=true only if the program, started with a
+# DESKTOP_STARTUP_ID, tells the desktop it is up (or the launcher's busy cursor
+# would spin until it gives up).
+check_startup_notify() {
+  where=launcher
+  desktop 1024x768
+  local completed=false
+  /usr/bin/python3 "$here/startup_notify.py" "$program" && completed=true
+  grep -qx "StartupNotify=$completed" "$entry" ||
+    fail "the program completes the startup notification: $completed; the desktop entry: $(grep StartupNotify "$entry" || echo nothing)"
+  echo "startup notification completed: $completed, as the desktop entry says"
+}
 
-check_on_screen "$main" "main window" 1366 768
-check_frame "$main" "main window" 476 228 406 327 0
-# The window manager gets the window's own icon sharp at the sizes it draws it.
-icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-echo "_NET_WM_ICON: $icons"
-for size in 48 64; do
-  grep -q "Icon ($size x $size)" <<<"$icons" || fail "no ${size}px icon for the window manager"
+# ---------------------------------------------------------------- side by side
+
+# One accessibility bus for all the screens.
+where=bus
+start_accessibility_bus
+
+began=$(date +%s.%N)
+jobs_started=()
+run_job() {
+  local name=$1
+  shift
+  (
+    groups=() job_pids=()
+    "$@"
+  ) >"$out/$name.log" 2>&1 &
+  jobs_started+=("$name:$!")
+  job_pids+=($!)
+}
+run_job laptop check_laptop
+run_job launcher check_startup_notify
+for screen in 800x600@1 1024x600@1 1366x768@1 1366x768@1.25 1366x768@1.5 1366x768@2 \
+              1920x1080@1 1920x1080@1.25 1920x1080@1.5 1920x1080@2 2560x1440@2; do
+  size=${screen%@*}
+  run_job "screen-$screen" check_screen "${size%x*}" "${size#*x}" "${screen#*@}"
 done
-check_unmaximisable "$main" "main window"
-check_resizes_and_minimises "$main" "main window"
+failed=0
+for job in "${jobs_started[@]}"; do
+  status=0
+  wait "${job#*:}" || status=$?
+  cat "$out/${job%%:*}.log"
+  [ "$status" -eq 0 ] || { echo "desktop: ${job%%:*} failed (status $status)"; failed=1; }
+done
+echo "desktop: screens and the laptop's desktop in $(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
+[ "$failed" -eq 0 ] || exit 1
+where=""
 
-open_help
-check_on_screen "$help" "help window" 1366 768
-check_frame "$help" "help window" 473 131 411 637 0  # up by the least amount: 227 + 637 > 768
-transient=$(xprop -id "$help" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')
-[ "$((transient))" -eq "$((main))" ] || fail "help window is transient for '$transient', not the main window $main"
-check_unmaximisable "$help" "help window"
+# ---------------------------------------------------------------- no display
 
-# Raising the main window leaves its dialog above it.
-xdotool windowraise "$main"
-settle
-top=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tail -n 1)
-[ "$((top))" -eq "$((help))" ] || fail "the main window was raised above its help window"
-
-# The focus comes back to "Справка": Space opens the help again.
-close_help_by_escape
-settle
-xdotool key --clearmodifiers space
-help=$(xdotool search --sync --onlyvisible --name '^"Велирон"$' | head -n 1) || fail "Space after Escape opened no help"
-echo "Escape then Space reopened the help"
-close_help_by_escape
-end_program
-
-# 2. A large screen at twice the scale: the windows are twice as large.
-desktop 2560x1440
-scale=2
-QT_SCALE_FACTOR=2 start_program
-check_on_screen "$main" "main window at scale 2" 2560 1440
-check_frame "$main" "main window at scale 2" 952 456 812 654 2
-open_help
-check_on_screen "$help" "help window at scale 2" 2560 1440
-check_frame "$help" "help window at scale 2" 946 166 822 1274 2  # 454 + 1274 > 1440
-close_help_by_escape
-end_program
-stop_all
-
-# 3. No display at all, and one that cannot be reached.
+# No display at all, and one that cannot be reached.
 for display in "" ":99999"; do
   status=0
   if [ -z "$display" ]; then

@@ -26,8 +26,8 @@ run=$(sort -u "$work/queried")
 [ "$run" = "$(bash "$src/tools/install-deps.sh" --print run)" ] || fail "tools/build.sh does not ask for the run set"
 
 test_set=$(bash "$src/tools/install-deps.sh" --print test)
-test_only=(libgtest-dev libgmock-dev xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
-  locales-all lintian appstream desktop-file-utils man-db python3-pyphen hyphen-ru libbenchmark-dev
+test_only=(libgtest-dev libgmock-dev xvfb xauth openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
+  locales-all lintian appstream desktop-file-utils man-db devscripts python3-pyphen hyphen-ru libbenchmark-dev
   fonts-liberation fonts-urw-base35 fonts-dejavu-extra qt6ct)
 for p in "${test_only[@]}"; do
   if grep -qxF "$p" <<<"$run"; then fail "the run set holds $p, which only the tests or benchmarks use"; fi

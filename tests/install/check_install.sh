@@ -10,12 +10,24 @@ scratch=$2
 rel=$scratch/release
 root=$scratch/root
 # The Release build is kept between runs to save its time; the rest starts afresh.
-rm -rf "$root" "$scratch/package" "$scratch/unpacked" "$rel/install_manifest.txt" "$rel/install_dirs.txt"
+rm -rf "$root" "$scratch"/package* "$scratch"/unpacked* "$rel/install_manifest.txt" "$rel/install_dirs.txt"
 mkdir -p "$root" "$scratch/package"
 fail() { echo "install: $*" >&2; exit 1; }
 id=org.veliron.Veliron
 
 bash "$src/tools/build.sh" "$rel" >"$scratch/build.log" 2>&1 || { tail -n 40 "$scratch/build.log" >&2; fail "build"; }
+
+# Hardened as Debian builds its own packages, and with no RUNPATH to widen the
+# library search. Control-flow protection needs every object linked to carry it,
+# the C library's start files included; where they do not (Debian 12), no flag
+# can give it, and it is not asked for.
+cet=()
+readelf -n "$(c++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || cet=(--nocfprotection)
+hardened() {
+  hardening-check "${cet[@]}" "$1" >"$scratch/hardening.log" 2>&1 || { cat "$scratch/hardening.log" >&2; fail "hardening-check $2"; }
+  sed "s|^$1:|$2:|" "$scratch/hardening.log"
+  if readelf -d "$1" | grep -E 'R(UN)?PATH' >&2; then fail "$2 carries a library search path"; fi
+}
 
 # Directories that were there before the install: the uninstall must leave
 # them, the empty one too, and the file that is not ours.
@@ -35,6 +47,9 @@ for size in 48 64 128 256; do
   file "$usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
     fail "icon ${size}: $(file -b "$usr/share/icons/hicolor/${size}x${size}/apps/$id.png")"
 done
+
+[ ${#cet[@]} -eq 0 ] || echo "hardening-check ${cet[*]}: the C library's start files carry no control-flow protection"
+hardened "$root/usr/games/veliron" "the installed program"
 
 # The menu starts the program where the install put it, whatever the PATH.
 exec_line=$(grep '^Exec=' "$usr/share/applications/$id.desktop")
@@ -93,8 +108,52 @@ while IFS= read -r pattern; do
     fail "the manual page lists $pattern, which the package lacks"
 done <<<"$listed"
 
-lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 || { cat "$scratch/lintian.log" >&2; fail "lintian"; }
-if grep -E '^[EW]: ' "$scratch/lintian.log" >&2; then fail "lintian has errors or warnings"; fi
+mkdir "$scratch/unpacked"
+dpkg-deb -x "$deb" "$scratch/unpacked"
+hardened "$scratch/unpacked/usr/games/veliron" "the packaged program"
+
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log" >&2; fail "lintian"; }
+if grep -E '^[EWIP]: ' "$scratch/lintian.log" >&2; then fail "lintian has remarks, pedantic ones included"; fi
+
+# The time every file carries: the commit's, or without git the changelog's last entry's.
+packed_at() { dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time | awk '{ print $4 " " $5 }' | sort -u; }
+changelog_at=$(dpkg-parsechangelog -l "$src/data/changelog" -S Timestamp)
+commit_at=$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo "$changelog_at")
+[ "$(packed_at "$deb")" = "$(TZ=UTC date -d "@$commit_at" '+%F %T')" ] || fail "the package's times are $(packed_at "$deb" | tr '\n' ' ')"
+mkdir -p "$scratch/no-git"
+printf '#!/bin/sh\nexit 1\n' >"$scratch/no-git/git"
+chmod +x "$scratch/no-git/git"
+(cd "$rel" && PATH="$scratch/no-git:$PATH" cpack -G DEB -B "$scratch/package-no-git" >"$scratch/cpack.log" 2>&1) ||
+  { cat "$scratch/cpack.log" >&2; fail "cpack without git"; }
+[ "$(packed_at "$scratch"/package-no-git/*.deb)" = "$(TZ=UTC date -d "@$changelog_at" '+%F %T')" ] ||
+  fail "without git the package's times are $(packed_at "$scratch"/package-no-git/*.deb | tr '\n' ' ')"
+echo "packed at the commit's time, $(TZ=UTC date -d "@$commit_at" '+%F %T'); without git at the changelog's"
+
+# Reproducible: the same commit in a checkout of its own (another path, new file
+# times), packed by tools/package.sh without anything set, is the same bytes.
+started=$(date +%s%N)
+again=$scratch/again
+rm -rf "$again"
+if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+  git clone -q --shared --no-checkout "$src" "$again"
+  git -C "$again" update-ref --no-deref HEAD "$(git -C "$src" rev-parse HEAD)"
+else
+  mkdir "$again"
+fi
+# The files as they are now, edits not yet committed included.
+git -C "$src" ls-files -z --cached --others --exclude-standard 2>/dev/null |
+  while IFS= read -r -d '' f; do [ ! -e "$src/$f" ] || printf '%s\0' "$f"; done |
+  (cd "$src" && xargs -0 cp --parents -t "$again")
+bash "$again/tools/package.sh" >"$scratch/again.log" 2>&1 || { tail -n 40 "$scratch/again.log" >&2; fail "tools/package.sh in a fresh checkout"; }
+if ! cmp "$deb" "$again"/build/package/*.deb; then
+  mkdir "$scratch/unpacked-again"
+  dpkg-deb -R "$deb" "$scratch/unpacked-first" && dpkg-deb -R "$again"/build/package/*.deb "$scratch/unpacked-again"
+  diff -r "$scratch/unpacked-first" "$scratch/unpacked-again" >&2 || true
+  fail "two packages of one commit differ (if only the program does, files that $rel kept from an earlier run may be stale: remove it)"
+fi
+echo "reproducible: a fresh checkout's package is the same $(stat -c %s "$deb") bytes" \
+  "($(( ($(date +%s%N) - started) / 1000000 )) ms to build and pack it)"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
@@ -105,6 +164,7 @@ for p in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo 
   grep -qxF "$p" <<<"$names" || fail "Depends lacks $p"
 done
 grep -q 'libqt6widgets6 (>= ' <<<"$depends" || fail "no version bound on the Qt dependency"
-grep -qw 'qt6-translations-l10n' <<<"$(dpkg-deb -f "$deb" Recommends Depends)" ||
-  fail "neither Depends nor Recommends names qt6-translations-l10n"
+for p in qt6-translations-l10n qt6-wayland; do
+  grep -qw "$p" <<<"$(dpkg-deb -f "$deb" Recommends Depends)" || fail "neither Depends nor Recommends names $p"
+done
 echo "install: ok ($(basename "$deb"), Installed-Size $(dpkg-deb -f "$deb" Installed-Size) KiB)"

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Unit2.h"
@@ -31,6 +32,35 @@ inline TForm2* ShownHelpWindow() {
   for (TForm2* help : HelpWindows())
     if (help->isVisible()) return help;
   return nullptr;
+}
+
+// Opens the help by `open` (which returns when the modal window closes); `inside`
+// runs once the window is shown, then the window is closed by its own button.
+// False if no help window came.
+inline bool WhileHelpIsOpen(const std::function<void()>& open, const std::function<void(TForm2&)>& inside) {
+  bool ran = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TForm2* help = ShownHelpWindow();
+    if (!help || ran) return;
+    ran = true;
+    inside(*help);
+    if (help->isVisible()) help->Button1->click();
+  });
+  poll.start(5);
+  QTimer::singleShot(5000, [] {
+    if (auto* w = QApplication::activeModalWidget()) w->close();
+  });
+  open();
+  return ran;
+}
+
+// The names of the named controls in `client` that are shown.
+inline std::set<QString> ShownControls(const QWidget* client) {
+  std::set<QString> out;
+  for (const QWidget* w : client->findChildren<QWidget*>())
+    if (!w->isHidden() && !w->objectName().isEmpty()) out.insert(w->objectName());
+  return out;
 }
 
 struct SeenBox {

@@ -51,6 +51,8 @@ BREAKAGES = (
      "_______   _       _______"),
     ("trigram name", (61, 61), "самоотдача", "самоотречение"),
     ("first name line lost its word", (54, 54), "образ", "вид"),
+    ("trigram line not a sentence: small letter", (57, 57), "Чжень", "чжень"),
+    ("trigram line not a sentence: no full stop", (59, 59), "вода.", "вода;"),
     ("recommendation word", (169, 177), "мрачным", "мрачный"),
     ("recommendation oddity smoothed", (169, 177), "расстраивайтесь,а",
      "расстраивайтесь, а"),

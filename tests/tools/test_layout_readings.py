@@ -419,6 +419,22 @@ class KeyPhrases(unittest.TestCase):
         self.assertIn('every layout would break its key phrase', lr._misfit(47, para))
 
 
+def assert_only_where_forced(test, weight, faults):
+    """faults() lists the layouts that have a fault: with the weight it has only those
+    it would have if the fault were all but forbidden, and without it it has more."""
+    saved = getattr(lr, weight)
+    try:
+        found = set(faults())
+        setattr(lr, weight, 10 ** 6)
+        forced = set(faults())
+        setattr(lr, weight, 0)
+        unweighed = set(faults())
+    finally:
+        setattr(lr, weight, saved)
+    test.assertEqual(found - forced, set())
+    test.assertNotEqual(unweighed - forced, set())
+
+
 class BreakPreferences(unittest.TestCase):
     """Where a choice is free, the layout picks the neater line end."""
 
@@ -440,35 +456,192 @@ class BreakPreferences(unittest.TestCase):
         return [end for breaks, option in options.items() if 2 <= breaks <= 5
                 for end in self.line_ends(option) if bad(*end)]
 
+    @staticmethod
+    def without(weight):
+        """A context in which the layout tool's weight is 0."""
+        @contextlib.contextmanager
+        def dropped():
+            saved = getattr(lr, weight)
+            setattr(lr, weight, 0)
+            try:
+                yield
+            finally:
+                setattr(lr, weight, saved)
+        return dropped()
+
     def test_neater_ends_win(self):
-        r = random.Random(11)
         long_words = [w for w in WORDS if len(w) >= 7]
         compounds = ['великодушие', 'благополучие', 'своекорыстие', 'самодовольство']
+        wordlike = ['трудности', 'родники', 'светлица', 'сонливость', 'полнолуние', 'мирное',
+                    'одновременно', 'всякое']
+        torn = ['позволяют', 'наставника', 'достигнута', 'обстоятельства', 'застывшее']
+        polite = ['Вашей', 'Вашего', 'Вашими', 'Вашему', 'Вашу']
+        words = lr.known_words(wordlike)
         cases = [
             # what, the weight that keeps it away, words to mix in, a line end to avoid
             ('no four-letter word broken', 'FOUR_LETTER_COST',
              ['себя', 'сила', 'небо', 'дело', 'были', 'ваши'],
              lambda part, broken: broken is not None and len(broken) == 4),
-            ('no line ends on a one-letter preposition', 'PREPOSITION_END_COST',
-             ['в', 'к', 'с', 'у', 'о'],
-             lambda part, broken: broken is None and part in ('в', 'к', 'с', 'у', 'о')),
+            ('no short word left at a line end', 'SHORT_WORD_END_COST',
+             ['в', 'к', 'с', 'не', 'но', 'для', 'без', 'при', 'над', 'и'],
+             lambda part, broken: broken is None and part in lr.SHORT_WORDS),
             ('a compound breaks at its seam', 'OFF_SEAM_COST', compounds,
              lambda part, broken: broken in compounds and len(part) != lr.compound_seam(broken)),
+            ('no fragment that reads as a word', 'WORDLIKE_HEAD_COST', wordlike,
+             lambda part, broken: broken in wordlike and part.lower() in words),
+            ('no prefix torn from its root', 'TORN_PREFIX_COST', torn,
+             lambda part, broken: broken in torn and lr.torn_prefix(broken, len(part))),
+            ('the polite pronoun kept whole', 'POLITE_PRONOUN_COST', polite,
+             lambda part, broken: broken in polite),
         ]
-        for what, weight, mixed, bad in cases:
+        for seed, (what, weight, mixed, bad) in enumerate(cases, 11):
             with self.subTest(what):
-                words = []
-                while len(' '.join(words)) < 560:
-                    words += [r.choice(long_words), r.choice(mixed)]
-                para = ' '.join(words).capitalize() + '.'
+                r = random.Random(seed)
+                words_in = []
+                while len(' '.join(words_in)) < 560:
+                    words_in += [r.choice(long_words), r.choice(mixed)]
+                para = ' '.join(words_in)
+                para = para[0].upper() + para[1:] + '.'
                 self.assertEqual(self.bad_ends(para, bad), [])
                 # without the weight the same paragraph does get such ends
-                saved = getattr(lr, weight)
-                setattr(lr, weight, 0)
-                try:
+                with self.without(weight):
                     self.assertNotEqual(self.bad_ends(para, bad), [])
-                finally:
-                    setattr(lr, weight, saved)
+
+    # Make-believe paragraphs of reading 46, of lengths that tempt the end of a layout.
+    LAST_LINE_SEEDS = range(40)
+
+    def tempting(self):
+        for seed in self.LAST_LINE_SEEDS:
+            r = random.Random(seed)
+            words = []
+            while len(' '.join(words)) < 555 + seed % 12:
+                words.append(r.choice(WORDS[:60]))
+            yield ' '.join(words).capitalize() + '.'
+
+    def last_line_faults(self, test):
+        """(seed, breaks) of every option whose end fails the test."""
+        found = []
+        for seed, para in zip(self.LAST_LINE_SEEDS, self.tempting()):
+            options = lr.lay_out(46, para)
+            self.assertTrue(options, seed)
+            found += [(seed, breaks) for breaks, option in options.items()
+                      if 2 <= breaks <= 5 and test(option)]
+        return found
+
+    def test_the_end_of_a_reading(self):
+        prefix = len(lr.prefix(46))
+        cases = [
+            ('no fragment of a word on the last line', 'LAST_FRAGMENT_COST',
+             lambda option: option.spans[-2][2]),
+            ('no last line shorter than the prefix', 'STUB_LAST_COST',
+             lambda option: len(option.para) - option.spans[-1][0] + 1 < prefix),
+        ]
+        for what, weight, test in cases:
+            with self.subTest(what):
+                assert_only_where_forced(self, weight, lambda: self.last_line_faults(test))
+
+    def test_no_ladder_of_three_hyphens(self):
+        def ladders():
+            found = 0
+            for para in self.tempting():
+                for breaks, option in lr.lay_out(46, para).items():
+                    if not 2 <= breaks <= 5:
+                        continue
+                    hyphens = [hyphen for _, _, hyphen in option.spans]
+                    found += any(all(hyphens[i:i + 3]) for i in range(len(hyphens) - 2))
+            return found
+        self.assertEqual(ladders(), 0)
+        with self.without('HYPHEN_LADDER_COST'):
+            self.assertGreater(ladders(), 0)
+
+
+class QuotedMaxims(unittest.TestCase):
+    """A quoted maxim is read as one: no word in it is broken, and it keeps to one
+    line, save in 31, whose form carries it over a line end."""
+
+    @staticmethod
+    def paragraph(reading, seed):
+        r = random.Random(seed)
+        maxim = '"справедливость сохранять обстоятельства благополучие"'
+        words = []
+        while len(' '.join(words)) < 69 * lr.LINES[reading] - 44 - len(maxim):
+            words.append(r.choice(WORDS[:60]))
+        words.insert(10 + seed % 30, maxim)
+        return ' '.join(words).capitalize() + '.'
+
+    def line_ends_inside(self, reading, quote="'"):
+        """For each layout of the paragraphs, the line ends inside the maxim as (at, hyphen);
+        the twin quote mark "'" leaves the same words unquoted."""
+        out, laid = [], 0
+        for seed in range(30):
+            para = self.paragraph(reading, seed)
+            start = para.index('"')
+            end = para.index('"', start + 1)
+            options = lr.lay_out(reading, para.replace('"', quote))
+            laid += bool(options)
+            out += [[(line_end, hyphen) for _, line_end, hyphen in option.spans[:-1]
+                     if start < line_end < end] for option in options.values()]
+        self.assertGreater(laid, 20)
+        return out
+
+    def test_no_word_broken_inside(self):
+        for reading in (26, 31):
+            with self.subTest(reading=reading):
+                self.assertFalse(any(hyphen for ends in self.line_ends_inside(reading, '"')
+                                     for _, hyphen in ends))
+                self.assertTrue(any(hyphen for ends in self.line_ends_inside(reading)
+                                    for _, hyphen in ends))
+
+    def test_on_one_line_unless_the_form_asks_otherwise(self):
+        self.assertFalse(any(self.line_ends_inside(26, '"')))
+        self.assertTrue(any(self.line_ends_inside(26)))
+        self.assertTrue(all(self.line_ends_inside(31, '"')))
+
+    def test_a_maxim_no_line_can_hold_is_named(self):
+        para = self.paragraph(26, 3).replace(
+            '"справедливость', '"справедливость непременно сохранять и впредь')
+        self.assertEqual(lr.lay_out(26, para), {})
+        self.assertIn('no layout keeps its quoted maxim on one line', lr._misfit(26, para))
+
+
+class TypesettingFaults(unittest.TestCase):
+    """The count of faults names each at its reading and line."""
+
+    def test_each_kind_found_where_it_is(self):
+        cases = [
+            # kind, the lines of reading 1, the line it is found on (None: not found)
+            ('short word at a line end', ['     1. Гром над', 'землей.'], 1),
+            ('short word at a line end', ['     1. Гром над,', 'землей.'], None),
+            ('fragment reads as a word', ['     1. Гром над не-', 'бом гремит.'], 1),
+            ('fragment reads as a word', ['     1. Гром над зем-', 'лей гремит.'], None),
+            ('prefix torn from its root', ['     1. Они поз-', 'воляют.'], 1),
+            ('prefix torn from its root', ['     1. Они позво-', 'ляют тихо.'], None),
+            ('polite pronoun broken', ['     1. Для Ва-', 'шей пользы.'], 1),
+            ('polite pronoun broken', ['     1. Для ва-', 'шей пользы.'], None),
+            ('word break in a quoted maxim', ['     1. Девиз "Сила рас-', 'тет в тишине".'], 1),
+            ('word break in a quoted maxim', ['     1. Девиз "Сила" рас-', 'тет в тишине.'], None),
+            ('quoted maxim over a line end', ['     1. Девиз "Сила растет', 'в тишине".'], 1),
+            ('fragment on the last line', ['     1. Гром гремит', 'над зем-', 'лей.'], 2),
+            ('fragment on the last line', ['     1. Гром гре-', 'мит над', 'землей.'], None),
+            ('last line shorter than the prefix', ['     1. Гром гремит', 'над.'], 2),
+            ('last line shorter than the prefix', ['     1. Гром гремит', 'над землей.'], None),
+            ('hyphens on three lines in a row', ['     1. Гром гре-', 'мит над зем-', 'лей и во-',
+                                                 'дой.'], 3),
+            ('hyphens on three lines in a row', ['     1. Гром гре-', 'мит над зем-', 'лей и',
+                                                 'водой.'], None),
+        ]
+        for kind, lines, line in cases:
+            with self.subTest(kind=kind, lines=lines):
+                faults = lr.typesetting_faults('\n'.join(lines) + '\n')
+                found = [place[1] for place in faults[kind]]
+                self.assertEqual(found, [] if line is None else [line])
+
+    def test_the_committed_readings_have_none(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets',
+                            'readings.txt')
+        with open(path, encoding='utf-8') as stream:
+            faults = lr.typesetting_faults(stream.read())
+        self.assertEqual({kind: places for kind, places in faults.items() if places}, {})
 
 
 class ProseInput(unittest.TestCase):

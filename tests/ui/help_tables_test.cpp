@@ -1,8 +1,9 @@
-// The help's trigram chart and hexagram grid, measured where the help window's
+// The help's trigram chart, hexagram grid and list of line positions, measured where the help window's
 // memo lays them out in the window font.
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -17,18 +18,24 @@
 #include <vector>
 
 #include "Unit2.h"
+#include "application.h"
+
+using namespace Qt::StringLiterals;
 
 namespace veliron {
 namespace {
 
 constexpr int kChartGroups[] = {42, 47};
 constexpr int kGridFirst = 111, kGridLast = 158;
+constexpr int kListFirst = 72, kListLast = 85;  // the meaning of each line position
 constexpr double kColumnSlack = 2, kCentreSlack = 3, kBarSlack = 2;
 
 // Where the memo lays out the characters of a help line; lines count from 1.
 class Memo {
  public:
-  explicit Memo(QPlainTextEdit& memo) : doc_(*memo.document()) {}
+  explicit Memo(QPlainTextEdit& memo) : edit_(memo), doc_(*memo.document()) {}
+
+  const QPlainTextEdit& Edit() const { return edit_; }
 
   QString Text(int n) const { return Block(n).text(); }
   int Rows(int n) const { return Block(n).layout()->lineCount(); }
@@ -52,6 +59,7 @@ class Memo {
     doc_.documentLayout()->blockBoundingRect(block);  // lays the block out if it was not yet
     return block;
   }
+  const QPlainTextEdit& edit_;
   QTextDocument& doc_;
 };
 
@@ -78,6 +86,7 @@ std::vector<int> TableLines() {
   for (const int first : kChartGroups)
     for (int n = first; n < first + 3; ++n) out.push_back(n);
   for (int n = kGridFirst; n <= kGridLast; ++n) out.push_back(n);
+  for (int n = kListFirst; n <= kListLast; ++n) out.push_back(n);
   return out;
 }
 
@@ -156,7 +165,7 @@ std::vector<Fault> OffCentre(const Memo& memo) {
       out.push_back({n, "column " + std::to_string(column) + ": " + what + " " + Px(miss) + " off the cell's centre"});
   };
   // numbers, anywhere in the grid
-  static const QRegularExpression kNumber(u"^[0-9]+$"_qs);
+  static const QRegularExpression kNumber(u"^[0-9]+$"_s);
   for (int n = kGridFirst; n <= kGridLast; ++n) {
     const QString text = memo.Text(n);
     const auto cells = Cells(memo, n);
@@ -188,9 +197,34 @@ std::vector<Fault> OffCentre(const Memo& memo) {
   return out;
 }
 
+// The grid's heading stands where the text's one tab puts it, at a memo's tab stop
+// of eight average characters: 53.8 px right of the grid's left edge in the face the
+// layout is drawn for; in another face, that face's tab stop and spaces.
+constexpr int kGridHeading = 108;
+constexpr double kHeadingLeft = 53.8;
+double HeadingLeft(const QPlainTextEdit& memo, const QString& text) {
+  if (WindowFontIsDesigned()) return kHeadingLeft;
+  const QFontMetricsF metrics(memo.font());
+  const qsizetype tab = text.indexOf(u'\t');
+  const double stop = memo.tabStopDistance();
+  const double tab_end = (std::floor(metrics.horizontalAdvance(text.left(tab)) / stop) + 1) * stop;
+  return tab_end + metrics.horizontalAdvance(text.mid(tab + 1, text.indexOf(QRegularExpression(u"\\S"_s), tab) - tab - 1));
+}
+std::vector<Fault> HeadingAstray(const Memo& memo) {
+  const QString text = memo.Text(kGridHeading);
+  qsizetype a = text.indexOf(u'\t');
+  if (a < 0) return {{kGridHeading, "no tab"}};
+  while (a < text.size() && text[a].isSpace()) ++a;
+  const double left = memo.X(kGridHeading, a) - memo.X(kGridFirst, 0);
+  const double expected = HeadingLeft(memo.Edit(), text);
+  if (std::abs(left - expected) > kColumnSlack)
+    return {{kGridHeading, "heading " + Px(left - expected) + " from its place"}};
+  return {};
+}
+
 std::vector<Fault> UnevenBars(const Memo& memo) {
   std::vector<Fault> out;
-  static const QRegularExpression kBar(u"_______|___ {1,2}___"_qs);
+  static const QRegularExpression kBar(u"_______|___ {1,2}___"_s);
   for (const int first : kChartGroups) {
     std::vector<std::vector<double>> starts(3);
     for (int row = 0; row < 3; ++row)
@@ -215,6 +249,30 @@ std::vector<Fault> UnevenBars(const Memo& memo) {
   return out;
 }
 
+// The list of line positions: every entry's text, after its label on the first line
+// and after the indent on the others, starts at one x.
+std::vector<Fault> RaggedList(const Memo& memo) {
+  static const QRegularExpression kTextStart(u"^(  \\S.*? -)? +"_s);
+  std::vector<std::pair<double, int>> starts;
+  std::vector<Fault> out;
+  for (int n = kListFirst; n <= kListLast; ++n) {
+    const QRegularExpressionMatch m = kTextStart.match(memo.Text(n));
+    if (!m.hasMatch() || m.capturedEnd() == memo.Text(n).size()) {
+      out.push_back({n, "no text after a label or an indent"});
+      continue;
+    }
+    starts.emplace_back(memo.X(n, m.capturedEnd()), n);
+  }
+  if (starts.empty()) return out;
+  auto sorted = starts;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted.back().first - sorted.front().first <= kColumnSlack) return out;
+  const double median = sorted[sorted.size() / 2].first;
+  for (const auto& [x, n] : starts)
+    if (std::abs(x - median) > kColumnSlack) out.push_back({n, "text starts " + Px(x - median) + " from the others"});
+  return out;
+}
+
 class HelpTablesTest : public ::testing::Test {
  protected:
   HelpTablesTest() {
@@ -225,8 +283,8 @@ class HelpTablesTest : public ::testing::Test {
   Memo memo{*help.Memo1};
 };
 
-TEST_F(HelpTablesTest, TablesLineUpInTheWindowFont) {
-  for (const auto check : {WrappedLines, RaggedColumns, OffCentre, UnevenBars}) {
+TEST_F(HelpTablesTest, TablesAndListLineUpInTheWindowFont) {
+  for (const auto check : {WrappedLines, RaggedColumns, OffCentre, UnevenBars, HeadingAstray, RaggedList}) {
     const auto faults = check(memo);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
   }
@@ -241,11 +299,13 @@ TEST_F(HelpTablesTest, ChecksNameTheLineOfAFault) {
     std::vector<Fault> (*check)(const Memo&);
   };
   const Case cases[] = {
-      {"a \"!\" two spaces out", 126, u" !"_qs, u"   !"_qs, RaggedColumns},
-      {"a \"!\" lost", 140, u"!"_qs, u" "_qs, RaggedColumns},
-      {"a number two spaces off centre", 146, u"  47"_qs, u"47  "_qs, OffCentre},
-      {"a chart bar two spaces out", 48, u" _"_qs, u"   _"_qs, UnevenBars},
-      {"a grid line too long for the memo", 121, u" 11"_qs, QString(60, u' ') + u" 11"_qs, WrappedLines},
+      {"a \"!\" two spaces out", 126, u" !"_s, u"   !"_s, RaggedColumns},
+      {"a \"!\" lost", 140, u"!"_s, u" "_s, RaggedColumns},
+      {"a number two spaces off centre", 146, u"  47"_s, u"47  "_s, OffCentre},
+      {"a chart bar two spaces out", 48, u" _"_s, u"   _"_s, UnevenBars},
+      {"a grid line too long for the memo", 121, u" 11"_s, QString(60, u' ') + u" 11"_s, WrappedLines},
+      {"a list entry's text two spaces out", 79, u"- "_s, u"-   "_s, RaggedList},
+      {"a list continuation two spaces in", 84, u"  "_s, u""_s, RaggedList},
   };
   const QString committed = help.Memo1->toPlainText();
   for (const Case& c : cases) {

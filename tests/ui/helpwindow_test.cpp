@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "Unit1.h"
 #include "ansi.h"
@@ -21,22 +23,7 @@ using testing::HelpWindows;
 
 // Clicks "Справка"; `inside` runs once the help window is shown, then the window is closed by its own button.
 bool WhileHelpIsOpen(TForm1& form, const std::function<void(TForm2&)>& inside) {
-  bool ran = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    for (TForm2* f : HelpWindows()) {
-      if (!f->isVisible() || ran) continue;
-      ran = true;
-      inside(*f);
-      if (f->isVisible()) QTest::mouseClick(f->Button1, Qt::LeftButton);
-    }
-  });
-  poll.start(5);
-  QTimer::singleShot(5000, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
-  QTest::mouseClick(form.Button3, Qt::LeftButton);  // returns when the modal window closes
-  return ran;
+  return testing::WhileHelpIsOpen([&] { QTest::mouseClick(form.Button3, Qt::LeftButton); }, inside);
 }
 
 class HelpWindowTest : public ::testing::Test {
@@ -101,19 +88,43 @@ TEST_F(HelpWindowTest, EveryOpeningIsFreshAndNothingIsLeftBehind) {
   }
 }
 
-TEST_F(HelpWindowTest, ResizingKeepsTheMemoAndButton) {
+// Where the screen holds the designed size (offscreen: 800x800), the text box and the
+// button stand as designed; a resize by the frame stretches the text box by as much and
+// carries the button with the bottom right corner: no grey field, nothing cut off.
+TEST_F(HelpWindowTest, TextFillsTheWindowAndTheButtonKeepsItsCorner) {
   TForm2 help;
   help.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
   EXPECT_EQ(help.windowTitle(), "Справка");
   EXPECT_FALSE(help.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(help.windowFlags() & Qt::WindowMinimizeButtonHint);
-  for (const QSize size : {QSize(411, 637), QSize(700, 800), QSize(200, 300)}) {
+  ASSERT_EQ(help.frameGeometry().size(), QSize(411, 637));
+  EXPECT_EQ(help.Memo1->geometry(), QRect(5, 0, 398, 561));
+  EXPECT_EQ(help.Button1->geometry(), QRect(312, 568, 75, 25));
+  const QSize designed = help.size();
+  const QColor window = help.palette().color(QPalette::Window);
+  for (const QSize size : {QSize(700, 780), QSize(300, 400), designed}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
     help.resize(size);
     QApplication::processEvents();
-    EXPECT_EQ(help.Memo1->geometry(), QRect(5, 0, 398, 561));
-    EXPECT_EQ(help.Button1->geometry(), QRect(312, 568, 75, 25));
+    const QSize by = size - designed;
+    EXPECT_EQ(help.Memo1->geometry(), QRect(5, 0, 398 + by.width(), 561 + by.height()));
+    EXPECT_EQ(help.Button1->geometry(), QRect(312 + by.width(), 568 + by.height(), 75, 25));
+    // what the user sees: text down to the foot of the text box, the whole button inside the window
+    const QImage shot = help.grab().toImage();
+    const QRect memo = help.Memo1->geometry();
+    const QImage foot = shot.copy(memo.left(), memo.bottom() - 60, memo.width() - 30, 60);
+    EXPECT_TRUE(std::any_of(foot.constBits(), foot.constBits() + foot.sizeInBytes(),
+                            [&](uchar b) { return b < window.lightness() - 80; }))
+        << "no text at the foot of the text box";
+    EXPECT_TRUE(help.rect().contains(help.Button1->geometry()));
   }
+  // no smaller than keeps the button whole and some of the text beside and above it
+  help.resize(40, 40);
+  QApplication::processEvents();
+  EXPECT_TRUE(help.rect().contains(help.Button1->geometry()));
+  EXPECT_GE(help.Memo1->width(), 100);
+  EXPECT_GE(help.Memo1->height(), 3 * 13);
 }
 
 TEST_F(HelpWindowTest, CloseBoxEndsTheModalDisplayToo) {

@@ -53,12 +53,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Which of the logic's controls are shown.
-  std::set<QString> Shown() const {
-    std::set<QString> out;
-    for (QWidget* w : form.ClientArea()->findChildren<QWidget*>())
-      if (!w->isHidden() && !w->objectName().isEmpty()) out.insert(w->objectName());
-    return out;
-  }
+  std::set<QString> Shown() const { return testing::ShownControls(form.ClientArea()); }
 
   FakePlatform platform;
   TForm1 form;

@@ -6,7 +6,8 @@
 #include "application.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // offscreen, on the screens its configuration names, if any
+  if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   TApplication app(argc, argv);
   return RUN_ALL_TESTS();
