@@ -29,6 +29,8 @@ test_only=(
   weston qt6-wayland
   # a screen reader speaking into a file, and a synthesiser that times what it says
   orca speech-dispatcher espeak-ng sox
+  # the window font's fallbacks, and a desktop's dark palette
+  fonts-liberation fonts-urw-base35 fonts-dejavu-extra qt6ct
 )
 tools=(python3 python3-pil)
 

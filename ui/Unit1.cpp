@@ -67,19 +67,19 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Image17 = image(32, 64, 80, 15, pictures.broken);
   Image18 = image(32, 80, 80, 15, pictures.broken);
 
-  const QColor text = palette().color(QPalette::WindowText);
   QFont bold = WindowFont();
   bold.setBold(true);
-  Label7 = new TLabel(client_, QString(), WindowFont(), text);
+  Label7 = new TLabel(client_, QString(), WindowFont(), QPalette::WindowText);
   Label7->move(8, 16);
-  Label1 = new TLabel(client_, QString(), bold, Qt::blue);
+  // The coin captions in the palette's link colour: pure blue in the designed palette.
+  Label1 = new TLabel(client_, QString(), bold, QPalette::Link);
   Label1->move(36, 168);
-  Label2 = new TLabel(client_, QString(), bold, Qt::blue);
+  Label2 = new TLabel(client_, QString(), bold, QPalette::Link);
   Label2->move(132, 168);
-  Label3 = new TLabel(client_, QString(), bold, Qt::blue);
+  Label3 = new TLabel(client_, QString(), bold, QPalette::Link);
   Label3->move(228, 168);
   // The instructions at once: the design-time caption would be laid out and never seen.
-  Label4 = new TLabel(client_, FromAnsi(veliron::InstructionsText()), WindowFont(), text);
+  Label4 = new TLabel(client_, FromAnsi(veliron::InstructionsText()), WindowFont(), QPalette::WindowText);
   Label4->move(8, 16);
 
   Button1 = new TButton(client_, QStringLiteral("Начать"));

@@ -10,6 +10,7 @@
 #include "ansi.h"
 #include "application.h"
 #include "errorbox.h"
+#include "helptables.h"
 #include "helptext.h"
 
 using namespace Qt::StringLiterals;
@@ -47,9 +48,8 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WordWrap);
-  QPalette p = Memo1->palette();
-  p.setColor(QPalette::Base, palette().color(QPalette::Window));
-  Memo1->setPalette(p);
+  // The text lies directly on the window's colour, whichever palette is in force.
+  Memo1->viewport()->setBackgroundRole(QPalette::Window);
   // A memo's tab stops stand every 32 dialog units: eight average characters.
   Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
@@ -82,13 +82,17 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
-// The same text for every window: decoded once. A line of spaces only shows
-// nothing and is kept empty, so that a screen reader says it is empty, as it looks.
+// The same text for every window: decoded once. Its tables are spaced for the face
+// the layout is drawn for; in another face they are spaced again for that one. A line
+// of spaces only shows nothing and is kept empty, so that a screen reader says it is
+// empty, as it looks.
 const QString& HelpText() {
   static const QString text = [] {
     QStringList lines;
-    for (const auto& line : veliron::HelpLines())
-      lines << (line.find_first_not_of(' ') == std::string::npos ? QString() : FromAnsi(line));
+    for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
+    if (!WindowFontIsDesigned()) lines = AlignHelpTables(lines, WindowFont());
+    for (QString& line : lines)
+      if (line.count(u' ') == line.size()) line.clear();
     return lines.join(u'\n');
   }();
   return text;
