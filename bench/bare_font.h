@@ -12,6 +12,7 @@ inline QFont BareFont() {
   QFont font;
   font.setPixelSize(11);
   font.setStyleHint(QFont::SansSerif);
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   font.setFamily(QStringLiteral("PT Sans Narrow"));
   if (QFontInfo(font).family() == font.family()) font.setStyleStrategy(QFont::NoFontMerging);
   return font;

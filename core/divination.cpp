@@ -129,10 +129,15 @@ void TDivination::vibor(TDivinationView& view) {
   state_.heads = state_.coin1 + state_.coin2 + state_.coin3;
 }
 
-std::string_view TDivination::ComingReading(TDivinationView& view) const {
+std::int32_t TDivination::ComingHexagram(TDivinationView& view) const {
   const auto trigram = [](std::int32_t t) { return t >= 1 && t <= 8; };
-  if (view.GetTag(TViewControl::Button1) != 6 || !trigram(state_.lower) || !trigram(state_.upper)) return {};
-  return readings_(HexagramNumber(state_.lower, state_.upper));
+  if (view.GetTag(TViewControl::Button1) != 6 || !trigram(state_.lower) || !trigram(state_.upper)) return 0;
+  return HexagramNumber(state_.lower, state_.upper);
+}
+
+std::string_view TDivination::ComingReading(TDivinationView& view) const {
+  const std::int32_t k = ComingHexagram(view);
+  return k == 0 ? std::string_view() : readings_(k);
 }
 
 void TDivination::result() { state_.trigram = TrigramNumber(state_.line1, state_.line2, state_.line3); }

@@ -36,11 +36,6 @@ constexpr std::int32_t HexagramNumber(std::int32_t lower, std::int32_t upper) {
 // The reading for hexagram k, 1..kReadingCount, as Windows-1251 text with CR line breaks.
 std::string_view readingtext(std::int32_t k);
 
-// A laid-out reading as one paragraph, its number first ("1. Этот знак..."): each
-// word broken at a line end whole again, the lines joined by single spaces, and
-// the layout's own spacing (indents, doubled spaces, a space before a mark) gone.
-std::string ReadingProse(std::string_view laid_out);
-
 // The instructions shown before and between divinations.
 std::string_view InstructionsText();
 

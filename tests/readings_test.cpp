@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "helptext.h"
 #include "numbering.h"
+#include "prose.h"
 #include "textlines.h"
 
 namespace veliron {
@@ -278,7 +279,7 @@ TEST(Readings, ProseIsTheParagraphTheLayoutWasMadeFrom) {
   }
   ASSERT_EQ(paragraphs.size(), 64u);
   for (const auto& [number, paragraph] : paragraphs)
-    EXPECT_EQ(ReadingProse(readingtext(number)), Ansi((std::to_string(number) + ". " + paragraph).c_str()))
+    EXPECT_EQ(Prose(readingtext(number)), Ansi((std::to_string(number) + ". " + paragraph).c_str()))
         << "reading " << number;
 }
 
@@ -292,7 +293,7 @@ TEST(Readings, ProseMendsWhatTheLayoutDid) {
       {"1. Тире - и \"кавычки\" остаются", "1. Тире - и \"кавычки\" остаются"},
       {"1. Последняя строка. ", "1. Последняя строка."},
   };
-  for (const auto& [laid_out, prose] : cases) EXPECT_EQ(ReadingProse(Ansi(laid_out)), Ansi(prose)) << laid_out;
+  for (const auto& [laid_out, prose] : cases) EXPECT_EQ(Prose(Ansi(laid_out)), Ansi(prose)) << laid_out;
 }
 
 // Two divinations with the same six lines show the same reading, the second replacing the first.

@@ -27,6 +27,10 @@ test_only=(
   dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # the Wayland run: a compositor, Qt's platform for it, and the headers for our weston module
   weston qt6-wayland
+  # a screen reader speaking into a file, and a synthesiser that times what it says
+  orca speech-dispatcher espeak-ng sox
+  # the window font's fallbacks, and a desktop's dark palette
+  fonts-liberation fonts-urw-base35 fonts-dejavu-extra qt6ct
 )
 tools=(python3 python3-pil)
 

@@ -14,6 +14,7 @@
 #include "application.h"
 #include "errorbox.h"
 #include "pictures.h"
+#include "prose.h"
 
 TForm1* Form1 = nullptr;
 
@@ -66,19 +67,19 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Image17 = image(32, 64, 80, 15, pictures.broken);
   Image18 = image(32, 80, 80, 15, pictures.broken);
 
-  const QColor text = palette().color(QPalette::WindowText);
   QFont bold = WindowFont();
   bold.setBold(true);
-  Label7 = new TLabel(client_, QString(), WindowFont(), text);
+  Label7 = new TLabel(client_, QString(), WindowFont(), QPalette::WindowText);
   Label7->move(8, 16);
-  Label1 = new TLabel(client_, QString(), bold, Qt::blue);
+  // The coin captions in the palette's link colour: pure blue in the designed palette.
+  Label1 = new TLabel(client_, QString(), bold, QPalette::Link);
   Label1->move(36, 168);
-  Label2 = new TLabel(client_, QString(), bold, Qt::blue);
+  Label2 = new TLabel(client_, QString(), bold, QPalette::Link);
   Label2->move(132, 168);
-  Label3 = new TLabel(client_, QString(), bold, Qt::blue);
+  Label3 = new TLabel(client_, QString(), bold, QPalette::Link);
   Label3->move(228, 168);
   // The instructions at once: the design-time caption would be laid out and never seen.
-  Label4 = new TLabel(client_, FromAnsi(veliron::InstructionsText()), WindowFont(), text);
+  Label4 = new TLabel(client_, FromAnsi(veliron::InstructionsText()), WindowFont(), QPalette::WindowText);
   Label4->move(8, 16);
 
   Button1 = new TButton(client_, QStringLiteral("Начать"));
@@ -130,7 +131,7 @@ TLabel* TForm1::FrontText() const {
 
 void TForm1::Copy() {
   if (const TLabel* text = FrontText())
-    QGuiApplication::clipboard()->setText(text == Label4 ? Label4->text() : FromAnsi(veliron::ReadingProse(reading_)));
+    QGuiApplication::clipboard()->setText(text == Label4 ? Label4->text() : FromAnsi(veliron::Prose(reading_)));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
@@ -165,27 +166,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// What a screen reader says of each control; a label's own name is its text.
+// What a screen reader says of each control; a label's own name is its text, or
+// the spoken form of it. A name reads as words: a colon would be named aloud.
 void TForm1::DescribeControls() {
-  const char* coin_names[3] = {"левая монета", "средняя монета", "правая монета"};
+  const char* coin_names[3] = {"левая монета, ", "средняя монета, ", "правая монета, "};
   for (int slot = 1; slot <= 3; ++slot)
     for (std::int32_t coin : {0, 1})
       Control(veliron::CoinPicture(slot, coin))
-          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + u": "_qs + FromAnsi(veliron::CoinCaption(coin)));
-  const char* ordinals[6] = {"первая", "вторая", "третья", "четвертая", "пятая", "шестая"};
+          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + FromAnsi(veliron::CoinCaption(coin)));
+  const char* ordinals[6] = {"первая", "вторая", "третья", "четвёртая", "пятая", "шестая"};
   for (int toss = 1; toss <= 6; ++toss)
     for (bool solid : {true, false})
       Control(veliron::LinePicture(toss, solid))
-          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта снизу: "_qs +
-                              (solid ? u"сплошная"_qs : u"прерванная"_qs));
-  Label1->setAccessibleDescription(u"сторона левой монеты"_qs);
-  Label2->setAccessibleDescription(u"сторона средней монеты"_qs);
-  Label3->setAccessibleDescription(u"сторона правой монеты"_qs);
-  Label4->setAccessibleDescription(u"наставление"_qs);
-  Label7->setAccessibleDescription(u"толкование гексаграммы"_qs);
-  Button1->setAccessibleDescription(u"бросить монеты или показать толкование"_qs);
-  Button2->setAccessibleDescription(u"закрыть программу"_qs);
-  Button3->setAccessibleDescription(u"открыть справку"_qs);
+          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта "_s +
+                              (solid ? u"сплошная"_s : u"прерванная"_s));
+  Label1->setAccessibleDescription(u"сторона левой монеты"_s);
+  Label2->setAccessibleDescription(u"сторона средней монеты"_s);
+  Label3->setAccessibleDescription(u"сторона правой монеты"_s);
+  Label4->setAccessibleDescription(u"наставление"_s);
+  Label7->setAccessibleDescription(u"толкование гексаграммы"_s);
+  Button1->setAccessibleDescription(u"бросить монеты или показать толкование"_s);
+  Button2->setAccessibleDescription(u"закрыть программу"_s);
+  Button3->setAccessibleDescription(u"открыть справку"_s);
 }
 
 void TForm1::NameControls() {
@@ -253,10 +255,13 @@ void TForm1::Batched(Handler&& handler) {
         // a screen reader hears what the press showed, the faces again included
         form.announcer_->Announce(PressAnnouncement(
             [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
-            [&](TViewControl c) { return form.Control(c); }));
-        // The next press shows this reading: ready it while the user looks at the six lines.
+            [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
+        // The next press shows this reading: ready it, and its spoken form, while the user looks at the six lines.
         if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
-          QTimer::singleShot(0, &form, [&form = form, coming] { form.Label7->Prepare(FromAnsi(coming)); });
+          QTimer::singleShot(0, &form, [&form = form, coming] {
+            form.Label7->Prepare(FromAnsi(coming));
+            SpokenAnsi(coming);
+          });
       }, ReportError::AfterPaint);
     }
   };
@@ -274,7 +279,12 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   const QString caption = FromAnsi(text);
   if (control == TViewControl::Button1) Button1->setText(caption);
   else if (control == TViewControl::Form1) setWindowTitle(caption);
-  else if (auto* label = qobject_cast<TLabel*>(Control(control))) label->SetCaption(caption);
+  else if (auto* label = qobject_cast<TLabel*>(Control(control))) {
+    // The reading and the instructions are heard as prose, not as the lines they are laid out in.
+    if (control == TViewControl::Label4 || control == TViewControl::Label7)
+      label->setAccessibleName(SpokenAnsi(text));
+    label->SetCaption(caption);
+  }
   if (control == TViewControl::Label7) reading_ = text;
   // a picture box has no caption: nothing to set
 }
@@ -287,6 +297,15 @@ void TForm1::SetTag(TViewControl control, std::int32_t value) {
 
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) divination_.ReloadTimeFormat();
+  // The instructions are said once, when the window is first active: after the
+  // screen reader has said the window and its focused button, which that same
+  // activation tells it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !greeted_) {
+    greeted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (Label4->isVisible()) announcer_->Announce(Label4->accessibleName());
+    });
+  }
   QWidget::changeEvent(event);
 }
 

@@ -100,6 +100,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   TAnnouncer* announcer_;
   QAction* copy_ = nullptr;
   std::string reading_;  // the reading last given to Label7, as the core laid it out
+  bool greeted_ = false;  // the instructions said at the first activation
 };
 
 extern TForm1* Form1;

@@ -10,7 +10,10 @@
 #include "ansi.h"
 #include "application.h"
 #include "errorbox.h"
+#include "helptables.h"
 #include "helptext.h"
+
+using namespace Qt::StringLiterals;
 
 QPointer<TForm2> Form2;
 
@@ -18,12 +21,9 @@ namespace {
 
 constexpr QSize kOuter(411, 637);  // the frame included
 
-// The two tables are drawn with characters, which a listener cannot take in at a glance.
-QString HelpDescription() {
-  return u"справка о гадании; в ней две таблицы, нарисованные знаками: восемь триграмм с их номерами "
-         u"и таблица гексаграмм, где столбцы — верхняя триграмма, строки — нижняя, "
-         u"а на пересечении — номер гексаграммы; ниже толкования всех 64 гексаграмм"_qs;
-}
+// Said once, when the text first takes the focus: what the text holds that a
+// listener cannot take in at a glance.
+QString HelpDescription() { return u"Справка о гадании, её таблицы нарисованы знаками, в конце все толкования."_s; }
 
 }  // namespace
 
@@ -41,21 +41,23 @@ TForm2::TForm2(QWidget* parent)
   // Still read-only, but the arrows move a caret, so that a screen reader reads line by line.
   Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setAccessibleDescription(HelpDescription());
+  Memo1->installEventFilter(this);  // the description goes once the text has had the focus
   Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
-  Memo1->setAccessibleName(u"текст справки"_qs);
+  Memo1->setAccessibleName(u"текст справки"_s);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WordWrap);
-  QPalette p = Memo1->palette();
-  p.setColor(QPalette::Base, palette().color(QPalette::Window));
-  Memo1->setPalette(p);
+  // The text lies directly on the window's colour, whichever palette is in force.
+  Memo1->viewport()->setBackgroundRole(QPalette::Window);
   // A memo's tab stops stand every 32 dialog units: eight average characters.
   Memo1->setTabStopDistance(8 * QFontMetricsF(Memo1->font()).averageCharWidth());
 
   Button1 = new TButton(this, QStringLiteral("Выход"));
   Button1->setAutoDefault(false);
-  Button1->setAccessibleDescription(u"закрыть справку"_qs);
+  Button1->setAccessibleDescription(u"закрыть справку"_s);
+  // The title's quotes would be read out as words.
+  setAccessibleName(u"Велирон, справка"_s);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
   // By the frame no smaller than keeps the button whole beside 100 px of text, and three lines of text above it.
@@ -80,11 +82,17 @@ void TForm2::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
-// The same text for every window: decoded once.
+// The same text for every window: decoded once. Its tables are spaced for the face
+// the layout is drawn for; in another face they are spaced again for that one. A line
+// of spaces only shows nothing and is kept empty, so that a screen reader says it is
+// empty, as it looks.
 const QString& HelpText() {
   static const QString text = [] {
     QStringList lines;
     for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
+    if (!WindowFontIsDesigned()) lines = AlignHelpTables(lines, WindowFont());
+    for (QString& line : lines)
+      if (line.count(u' ') == line.size()) line.clear();
     return lines.join(u'\n');
   }();
   return text;
@@ -97,6 +105,14 @@ const QString& HelpText() {
 void TForm2::showEvent(QShowEvent* event) {
   if (Memo1->document()->isEmpty()) Memo1->setPlainText(HelpText());
   QDialog::showEvent(event);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Memo1 && event->type() == QEvent::FocusOut) {
+    Memo1->setAccessibleDescription(QString());
+    Memo1->removeEventFilter(this);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::Button1Click() { close(); }

@@ -8,25 +8,34 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QLabel>
 #include <QStringList>
 
+#include "ansi.h"
 #include "pictures.h"
 
+using namespace Qt::StringLiterals;
 using veliron::TViewControl;
 
-TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
-  setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setGeometry(0, 0, 0, 0);
+namespace {
+
+void Unseen(QWidget* w) {
+  w->setFocusPolicy(Qt::NoFocus);
+  w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  w->setGeometry(0, 0, 0, 0);
 }
+
+}  // namespace
+
+TNotice::TNotice(QWidget* parent) : QWidget(parent) { Unseen(this); }
+
+TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent), notice_(new TNotice(this)) { Unseen(this); }
 
 // Screen readers speak a notification when it starts showing, so each line is sent as a fresh show.
 void TAnnouncer::Announce(const QString& text) {
   if (text.isEmpty()) return;
-  setAccessibleName(text);
+  notice_->setAccessibleName(text);
   if (!QAccessible::isActive()) return;
-  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
 
@@ -35,30 +44,31 @@ QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* o
   auto* widget = static_cast<QWidget*>(object);
   // A picture box is a graphic, not an empty pane.
   if (class_name == QLatin1String("TImage")) return new QAccessibleWidget(widget, QAccessible::Graphic);
-  if (class_name == QLatin1String("TAnnouncer")) return new QAccessibleWidget(widget, QAccessible::Notification);
+  if (class_name == QLatin1String("TNotice")) return new QAccessibleWidget(widget, QAccessible::Notification);
+  if (class_name == QLatin1String("TAnnouncer")) return new QAccessibleWidget(widget, QAccessible::StatusBar);
   // The main window, a plain widget to Qt, would reach the bus as a filler, and "read the title" finds no frame.
   if (class_name == QLatin1String("TForm1")) return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }
 
 QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
-                          const std::function<QWidget*(TViewControl)>& control) {
+                          const std::function<QWidget*(TViewControl)>& control, std::int32_t hexagram) {
+  // Sentences, so that the voice pauses between the line and the coins.
+  const auto sentence = [](QString s) { return s.isEmpty() ? s : s.front().toUpper() + s.mid(1) + u'.'; };
   QStringList parts;
-  QStringList coins;
+  for (int toss = 1; toss <= 6; ++toss)
+    for (bool solid : {true, false})
+      if (shown(veliron::LinePicture(toss, solid)))
+        parts << sentence(control(veliron::LinePicture(toss, solid))->accessibleName());
+  QStringList faces;
   for (int slot = 1; slot <= 3; ++slot)
     for (std::int32_t coin : {0, 1})
-      if (shown(veliron::CoinPicture(slot, coin))) coins << control(veliron::CoinPicture(slot, coin))->accessibleName();
-  if (!coins.isEmpty()) parts << coins.join(u", "_qs);
-  for (int toss = 1; toss <= 6; ++toss)
-    for (bool solid : {true, false}) {
-      if (!shown(veliron::LinePicture(toss, solid))) continue;
-      parts << control(veliron::LinePicture(toss, solid))->accessibleName();
-      if (toss == 6) parts << u"гексаграмма построена"_qs;
-    }
+      if (shown(veliron::CoinPicture(slot, coin))) faces << FromAnsi(veliron::CoinCaption(coin));
+  if (!faces.isEmpty()) parts << sentence(faces.join(u", "_s));
+  if (hexagram > 0) parts << u"Гексаграмма %1 построена."_s.arg(hexagram);
   for (TViewControl text : {TViewControl::Label7, TViewControl::Label4})
-    if (shown(text))
-      if (const auto* label = qobject_cast<const QLabel*>(control(text))) parts << label->text();
-  return parts.join(u"; "_qs);
+    if (shown(text)) parts << control(text)->accessibleName();
+  return parts.join(u' ');
 }
 
 namespace {

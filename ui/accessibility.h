@@ -12,14 +12,27 @@
 
 class QAccessibleInterface;
 
-// Says a line to assistive technology without being seen: a notification of no
-// size that Tab never reaches. Its name is the line last said.
+// The line a screen reader is told; its name is the line last said.
+class TNotice : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TNotice(QWidget* parent);
+};
+
+// Says a line to assistive technology without being seen: a notice in a status
+// bar, both of no size, that Tab never reaches. A screen reader says a status
+// bar's notice without naming its role first, which would cost a second a line.
 class TAnnouncer : public QWidget {
   Q_OBJECT
 
  public:
   explicit TAnnouncer(QWidget* parent);
   void Announce(const QString& text);
+  TNotice* Notice() const { return notice_; }
+
+ private:
+  TNotice* notice_;
 };
 
 // The interfaces of the program's own classes where Qt's would give the wrong role
@@ -27,11 +40,12 @@ class TAnnouncer : public QWidget {
 // as an accessibility factory.
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object);
 
-// What a screen reader hears after a press, from what the press showed: the coins
-// left to right, the line drawn (and the hexagram's end after the sixth), then the
-// reading or the instructions. Empty when the press showed none of them.
+// What a screen reader hears after a press, from what the press showed: the line
+// drawn, then the coins left to right, and after the sixth toss the number of the
+// hexagram built (`hexagram`, 0 before); or the reading or the instructions as
+// they are spoken. Empty when the press showed none of them.
 QString PressAnnouncement(const std::function<bool(veliron::TViewControl)>& shown,
-                          const std::function<QWidget*(veliron::TViewControl)>& control);
+                          const std::function<QWidget*(veliron::TViewControl)>& control, std::int32_t hexagram);
 
 // Mends what Qt 6.4's AT-SPI bridge sends: a name or description change carries
 // the new text, and showing or hiding a control also changes its "visible" state.

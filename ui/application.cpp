@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
@@ -17,12 +18,17 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "accessibility.h"
 #include "ansi.h"
 #include "errorbox.h"
+#include "helptext.h"
 #include "icons.h"
 #include "numbering.h"
+#include "pictures.h"
+
+using namespace Qt::StringLiterals;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // An ASCII name, so that the window's class matches the desktop entry. No
@@ -182,9 +188,45 @@ class WindowKeeper : public QObject {
   int tries_ = 0;
 };
 
-// Narrow faces, the one the layout is drawn for first.
-const char* const kNarrowFaces[] = {"PT Sans Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow",
-                                    "DejaVu Sans Condensed", "Arial Narrow"};
+// Narrow faces in the order they are tried, the one the layout is drawn for first.
+// Liberation Sans Narrow and Nimbus Sans Narrow share Arial Narrow's widths, so the
+// texts fit at 11 px; Liberation's hinting is made for the screen and its line
+// (ascent and descent) keeps within the 13 px pitch, where Nimbus's takes 16 px.
+// DejaVu Sans Condensed is a fifth wider and needs a smaller size.
+constexpr QStringView kNarrowFaces[] = {u"PT Sans Narrow", u"Liberation Sans Narrow", u"Nimbus Sans Narrow",
+                                        u"DejaVu Sans Condensed"};
+
+// The family a font is drawn in, less the foundry that Qt adds where two foundries
+// give one family ("Nimbus Sans Narrow [urw]").
+QString DrawnFamily(const QFont& font) {
+  const QString family = QFontInfo(font).family();
+  return family.left(family.indexOf(u" ["));
+}
+
+// Every character of the program's own texts, each once.
+QString ProgramCharacters() {
+  QString all = FromAnsi(veliron::InstructionsText());
+  for (const std::string& line : veliron::HelpLines()) all += FromAnsi(line);  // the readings too
+  for (std::int32_t coin : {0, 1}) all += FromAnsi(veliron::CoinCaption(coin));
+  all += ProgramTitle() + u"\"НачатьДалееРезультатСначалаСправкаВыход"_s;
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  all.remove(u'\n');
+  all.remove(u'\t');
+  return all;
+}
+
+// Whether `family` is installed and draws every character of `chars` itself, bold too.
+bool DrawsAll(QFont font, const QString& family, const QString& chars) {
+  font.setFamily(family);
+  if (DrawnFamily(font) != family.left(family.indexOf(u" ["))) return false;
+  for (const bool bold : {false, true}) {
+    font.setBold(bold);
+    const QFontMetrics metrics(font);
+    if (!std::all_of(chars.begin(), chars.end(), [&](QChar c) { return metrics.inFont(c); })) return false;
+  }
+  return true;
+}
 
 // The widest line of the instructions and the readings, the widest texts the main window shows.
 qreal WidestLine(const QFont& font) {
@@ -198,23 +240,43 @@ qreal WidestLine(const QFont& font) {
   return widest;
 }
 
+// The first face of these that draws every character: the narrow ones, the desktop's
+// sans-serif, any sans-serif, any face at all. One face for every line, where Qt's
+// own fallback would borrow the letters that one face lacks from another.
+std::optional<QString> ChooseFamily(const QFont& font, const QString& desktop) {
+  const QString chars = ProgramCharacters();
+  QStringList families;
+  for (const QStringView face : kNarrowFaces) families << face.toString();
+  families << desktop;
+  QStringList others;
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Cyrillic))
+    if (!QFontDatabase::isFixedPitch(family)) others << family;
+  std::stable_partition(others.begin(), others.end(), [](const QString& f) { return f.contains(u"Sans"); });
+  families << others;
+  for (const QString& family : families)
+    if (DrawsAll(font, family, chars)) return family;
+  return std::nullopt;
+}
+
 QFont ChooseWindowFont() {
   QFont font;
   font.setPixelSize(11);
   font.setStyleHint(QFont::SansSerif);
-  const QString preferred = QString::fromUtf8(kNarrowFaces[0]);
+  // The face's own widths whatever hinting the desktop asks for: the lines and the
+  // help's tables are measured in them.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  // Every character of the program's texts is in the chosen face: no fallback to look up.
+  font.setStyleStrategy(QFont::NoFontMerging);
+  const QString preferred = kNarrowFaces[0].toString();
   font.setFamily(preferred);
-  if (QFontInfo(font).family() == preferred) {
-    // Every character of the program's texts is in this face: no fallback to look up.
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-  }
-  const QStringList families = QFontDatabase::families();
-  font.setFamily(QString());
-  for (const char* face : kNarrowFaces) {
-    if (!families.contains(QString::fromUtf8(face))) continue;
-    font.setFamily(QString::fromUtf8(face));
-    break;
+  if (DrawnFamily(font) == preferred) return font;
+  QFont desktop = font;
+  desktop.setFamily(u"sans-serif"_s);
+  if (const auto family = ChooseFamily(font, DrawnFamily(desktop))) {
+    font.setFamily(*family);
+  } else {  // no face has them all: the desktop's, with Qt's fallback for the rest
+    font = desktop;
+    font.setStyleStrategy(QFont::PreferDefault);
   }
   // Another face: the texts must still fit between x 8 and the window's right edge.
   constexpr qreal kRoom = 389;
@@ -230,5 +292,7 @@ QFont WindowFont() {
   static const QFont font = ChooseWindowFont();
   return font;
 }
+
+bool WindowFontIsDesigned() { return DrawnFamily(WindowFont()) == kNarrowFaces[0]; }
 
 #include "application.moc"

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "colours.h"
 #include "errorbox.h"
 
 TImage::TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretch)
@@ -9,7 +10,11 @@ TImage::TImage(QWidget* parent, std::shared_ptr<TJPEGImage> picture, bool stretc
 
 void TImage::paintEvent(QPaintEvent*) {
   Guard([this] {
-    const QImage& image = picture_->Image();
+    const QPalette& colours = palette();
+    const QColor window = colours.color(QPalette::Window);  // as the window paints it now
+    // the bars of the lines stand out from the window as much as a bold line needs
+    const QImage& image =
+        picture_->Image(window, Legible(colours.color(QPalette::Active, QPalette::WindowText), window, 3));
     if (image.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,5 +1,6 @@
 #pragma once
-// A picture box: one shared picture, scaled to the box when Stretch is on.
+// A picture box: one shared picture, scaled to the box when Stretch is on, on the
+// window's colour.
 
 #include <QWidget>
 

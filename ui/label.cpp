@@ -6,16 +6,22 @@
 
 #include <cmath>
 
-TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, const QColor& color) : QLabel(parent) {
+#include "colours.h"
+
+TLabel::TLabel(QWidget* parent, const QString& caption, const QFont& font, QPalette::ColorRole ink)
+    : QLabel(parent), ink_(ink) {
   setTextFormat(Qt::PlainText);
   setWordWrap(false);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setAutoFillBackground(true);
   setFont(font);
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, color);
-  setPalette(p);
   SetCaption(caption);
+}
+
+// The active text colour also while the window is disabled under the help window:
+// the text looks the same then. It stands on the window's colour as the window paints it.
+QColor TLabel::Ink() const {
+  return Legible(palette().color(QPalette::Active, ink_), palette().color(QPalette::Window), 4.5);
 }
 
 void TLabel::SetCaption(const QString& caption) {
@@ -66,7 +72,7 @@ const TLabel::Laid& TLabel::Layout(const QString& caption) {
 void TLabel::paintEvent(QPaintEvent*) {
   if (!shown_.layout) return;
   QPainter painter(this);
-  painter.setPen(palette().color(QPalette::WindowText));
+  painter.setPen(Ink());
   shown_.layout->draw(&painter, QPointF(0, 0));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An opaque label that sizes itself to its text and breaks lines only at the
 // text's own breaks. Its lines stand 13 px apart, the pitch the window's layout
-// is drawn for, whatever the face's own line height.
+// is drawn for, whatever the face's own line height. Its text takes a colour of the
+// palette, whichever palette is in force, legible on the window's colour.
 
 #include <QHash>
 #include <QLabel>
@@ -15,7 +16,7 @@ class TLabel : public QLabel {
  public:
   static constexpr int kLinePitch = 13;
 
-  TLabel(QWidget* parent, const QString& caption, const QFont& font, const QColor& color);
+  TLabel(QWidget* parent, const QString& caption, const QFont& font, QPalette::ColorRole ink);
   void SetCaption(const QString& caption);
   // The size the label takes for a caption: the widest line by 13 px a line.
   QSize TextSize(const QString& caption);
@@ -35,6 +36,9 @@ class TLabel : public QLabel {
     QSize size;
   };
   const Laid& Layout(const QString& caption);
+  QColor Ink() const;
+
+  QPalette::ColorRole ink_;
 
   QHash<QString, Laid> laid_;
   Laid shown_;

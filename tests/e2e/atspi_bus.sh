@@ -68,3 +68,29 @@ ends_well() {
   wait "$app" || status=$?
   [ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
 }
+
+# An X server of its own, on a free display, with openbox on it; exports DISPLAY.
+start_x_desktop() {
+  local xfd display_number
+  exec {xfd}<> <(:)
+  start xvfb.log Xvfb -displayfd "$xfd" -screen 0 1280x1024x24 -nolisten tcp -noreset
+  read -r -t 20 -u "$xfd" display_number
+  exec {xfd}<&-
+  export DISPLAY=":$display_number"
+  start openbox.log openbox
+  until_true "openbox did not start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# start_program PROGRAM: the program on that desktop and on the accessibility bus,
+# its window active; sets app (its process) and main (its window).
+start_program() {
+  unset QT_QPA_PLATFORM
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
+  export LSAN_OPTIONS
+  setsid "$1" </dev/null >"$out/program.log" 2>&1 &
+  app=$!
+  groups+=("$app")
+  main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+}

@@ -1,6 +1,6 @@
 """Listens on the accessibility bus while xdotool drives the program, as a screen reader would.
 
-    atspi_listener.py WINDOW_ID PID OUTDIR
+    atspi_listener.py WINDOW_ID PID OUTDIR SOURCE_DIR
 
 Records every event the program sends into OUTDIR/atspi-events.log, prints what each
 step heard, and exits non-zero at the first thing a screen reader would miss.
@@ -13,7 +13,7 @@ import pyatspi
 
 from atspi_helpers import describe, events, fail, find, listen, note, program, pump, say, states, wait_for
 
-window, pid, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+window, pid, out, source = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 listen(out, "atspi")
 
 
@@ -33,7 +33,7 @@ say("start", "main window role: frame 'Велирон'")
 pictures = {}
 for name in ("левая", "средняя", "правая"):
     for face in ("орёл", "решка"):
-        pictures[f"{name} монета: {face}"] = None
+        pictures[f"{name} монета, {face}"] = None
 for acc_name in list(pictures):
     pictures[acc_name] = find(frame, lambda a, n=acc_name: a.name == n)
     if pictures[acc_name] is None:
@@ -42,6 +42,15 @@ hidden = {n for n, a in pictures.items() if states(a)}
 if hidden:
     fail(f"coins showing before the first toss: {hidden}")
 say("start", "the six coin pictures report neither visible nor showing")
+
+# The line last said is in a status bar: a reader says it without the word for its role.
+notice = find(frame, lambda a: a.getRole() == pyatspi.ROLE_NOTIFICATION)
+if notice is None or notice.parent.getRole() != pyatspi.ROLE_STATUS_BAR:
+    fail(f"the notice is {describe(notice) if notice else None}, not in a status bar")
+instructions = find(frame, lambda a: a.description == "наставление")
+if not instructions.name or notice.name != instructions.name:
+    fail(f"at start-up the notice said {notice.name[:60]!r}, the instructions are {instructions.name[:60]!r}")
+say("start", f"the notice in its status bar said the instructions, {len(notice.name)} characters")
 
 # Tab order, heard as focus events.
 mark = act("windowactivate", "--sync", window)
@@ -54,9 +63,10 @@ ev = wait_for("focus back on the main button", lambda e: e["type"].startswith("f
               and e["name"] in ("Начать", "Далее"), mark)
 say("tab", f"focus moves Выход -> Справка -> {ev['name']}")
 
-ORDINALS = ["первая", "вторая", "третья", "четвертая", "пятая", "шестая"]
+ORDINALS = ["Первая", "Вторая", "Третья", "Четвёртая", "Пятая", "Шестая"]
 FACE = "(орёл|решка)"
 CAPTIONS = {1: "Далее", 6: "Результат", 7: "Сначала", 8: "Далее"}
+MARKS = re.compile(r"[:;\"«»()—–]|\w-\w| [-.,]")
 
 
 def announcement(since):
@@ -64,22 +74,32 @@ def announcement(since):
                     and e["type"] == "object:state-changed:showing" and e["d1"] == 1, since)["name"]
 
 
+def spoken(text):
+    """What a laid-out text says once its lines are prose again: its words, a broken one whole."""
+    return re.findall(r"\w+", re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", text).replace("P", "Р"))
+
+
 before = set()
+# The first press with the mouse, the others as a keyboard user makes them.
+presses = [("mousemove", "--window", window, "341", "204", "click", "1")] + \
+    [("key", "--clearmodifiers", k) for k in ("space", "Return") * 4]
+how = ["mouse"] + [p[-1] for p in presses[1:]]
 for press in range(1, 9):
-    mark = act("mousemove", "--window", window, "341", "204", "click", "1")
+    mark = act(*presses[press - 1])
     said = announcement(mark)
     if press <= 6:
-        toss = re.fullmatch(f"левая монета: {FACE}, средняя монета: {FACE}, правая монета: {FACE}; "
-                            f"{ORDINALS[press - 1]} черта снизу: (сплошная|прерванная)"
-                            + ("; гексаграмма построена" if press == 6 else ""), said)
+        toss = re.fullmatch(f"{ORDINALS[press - 1]} черта (сплошная|прерванная)\\. {FACE}, {FACE}, {FACE}\\."
+                            + (" Гексаграмма ([0-9]+) построена\\." if press == 6 else ""), said, re.I)
         if not toss:
             fail(f"press {press} announced {said!r}")
-        faces, line = toss.groups()[:3], toss.group(4)
+        line, faces = toss.group(1), [f.lower() for f in toss.groups()[1:4]]
         if (faces.count("орёл") >= 2) != (line == "сплошная"):
             fail(f"press {press}: line {line!r} does not follow from {faces}")
+        if press == 6:
+            hexagram = int(toss.group(5))
         # What was announced is on the bus as shown, and the other faces are not.
-        shown = {f"{slot} монета: {face}" for slot, face in zip(("левая", "средняя", "правая"), faces)}
-        shown.add(f"{ORDINALS[press - 1]} черта снизу: {line}")
+        shown = {f"{slot} монета, {face}" for slot, face in zip(("левая", "средняя", "правая"), faces)}
+        shown.add(f"{ORDINALS[press - 1].lower()} черта {line}")
         # a face that stays from the toss before never left the screen, so only the new ones change state
         for name in shown - before:
             wait_for(f"{name!r} becoming visible", lambda e, n=name: e["type"] == "object:state-changed:visible"
@@ -89,41 +109,74 @@ for press in range(1, 9):
             want = {"visible", "showing"} if name in shown else set()
             if states(acc) != want:
                 fail(f"press {press}: {name!r} reports {sorted(states(acc))}, expected {sorted(want)}")
-        line_acc = find(frame, lambda a, n=f"{ORDINALS[press - 1]} черта снизу: {line}": a.name == n)
+        line_acc = find(frame, lambda a, n=f"{ORDINALS[press - 1].lower()} черта {line}": a.name == n)
         if states(line_acc) != {"visible", "showing"}:
             fail(f"press {press}: the line drawn reports {sorted(states(line_acc))}")
         before = shown
-        say(f"press {press}", f"announced {said!r}; its pictures visible and showing, the other faces neither")
+        say(f"press {press}", f"{how[press - 1]}: announced {said!r}; its pictures visible and showing, "
+            "the other faces neither")
     else:
         description = "толкование гексаграммы" if press == 7 else "наставление"
         label = find(frame, lambda a, d=description: a.description == d)
         if said != label.name or not said.strip() or states(label) != {"visible", "showing"}:
             fail(f"press {press} announced {said[:60]!r}, the {description} says {label.name[:60]!r}")
-        say(f"press {press}", f"announced the {description}, {len(said)} characters: {said.split(chr(10))[0].strip()!r}")
+        # the prose of the text shown, with no mark a reader names at its usual level
+        if press == 7:
+            prose = open(f"{source}/assets/readings-prose.txt", encoding="utf-8").read()
+            text = f"{hexagram}. " + re.search(rf"^# {hexagram}\n(.+)$", prose, re.M).group(1)
+        else:
+            text = open(f"{source}/assets/instructions.txt", encoding="utf-8").read()
+        if spoken(said) != spoken(text) or MARKS.search(said):
+            fail(f"press {press}: the {description} is not said as prose: {said!r}")
+        say(f"press {press}", f"{how[press - 1]}: announced the {description} as prose, {len(said)} characters: "
+            f"{said[:50]!r}...")
     if press in CAPTIONS:
         caption = CAPTIONS[press]
         ev = wait_for(f"the caption {caption!r}", lambda e, c=caption: e["type"].endswith("accessible-name")
                       and e["role"] == "push button" and e["data"] == c, mark)
         say(f"press {press}", f"name change of the button carries {ev['data']!r}")
 
-# The help: the caret moves on Down, and the text at the caret is the next line.
-mark = act("mousemove", "--window", window, "341", "236", "click", "1")
+# The help, opened from the keyboard: its description once, the caret moving on
+# Down, a line of spaces as empty as it looks, Ctrl+End on the last line with text.
+act("key", "--clearmodifiers", "Tab")
+mark = act("key", "--clearmodifiers", "Tab")
+wait_for("focus on 'Справка'", lambda e: e["type"].startswith("focus") and e["name"] == "Справка", mark)
+mark = act("key", "--clearmodifiers", "Return")
 memo = wait_for("focus in the help text", lambda e: e["type"].startswith("focus") and e["role"] == "text", mark)["source"]
 pump(0.3)
+dialog = memo.parent
+if dialog.name != "Велирон, справка" or not memo.description:
+    fail(f"the help is called {dialog.name!r}, its text described as {memo.description!r}")
+help_lines = open(f"{source}/assets/help.txt", encoding="utf-8").read().split("\n")
+text = memo.queryText()
 offsets = []
-for _ in range(2):
+for n in range(2, 7):
     mark = act("key", "--clearmodifiers", "Down")
     ev = wait_for("the caret moving", lambda e: e["type"] == "object:text-caret-moved", mark)
     offsets.append(ev["d1"])
-if not offsets[0] < offsets[1]:
+    line = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    if line.strip("\n") != ("" if not help_lines[n - 1].strip() else help_lines[n - 1]):
+        fail(f"help line {n} reads {line!r} at the caret, the line is {help_lines[n - 1]!r}")
+if offsets != sorted(offsets) or len(set(offsets)) != len(offsets):
     fail(f"caret offsets after Down: {offsets}")
-text = memo.queryText()
-line = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
-if "В Е Л И Р О Н" not in line:
-    fail(f"line at the caret after two Downs: {line!r}")
 if not memo.getState().contains(pyatspi.STATE_READ_ONLY) or memo.getState().contains(pyatspi.STATE_EDITABLE):
     fail("the help text became editable")
-say("help", f"Down, Down: caret at {offsets}, the line there reads {line.strip()!r}; still read-only")
+say("help", f"opened as {dialog.name!r}; Down x5: caret at {offsets}, lines of spaces read empty; still read-only")
+act("key", "--clearmodifiers", "Tab")
+mark = act("key", "--clearmodifiers", "Tab")
+wait_for("focus back in the help text", lambda e: e["type"].startswith("focus") and e["role"] == "text", mark)
+if memo.description:
+    fail(f"the help text still described as {memo.description!r} when Tab came back")
+say("help", "Tab, Tab: the text is described no more")
+mark = act("key", "--clearmodifiers", "ctrl+End")
+wait_for("the caret at the end", lambda e: e["type"] == "object:text-caret-moved" and e["d1"] == text.characterCount, mark)
+# at the very end a reader reads the line of the last character, or an empty line after a line break
+line = "" if text.getText(text.characterCount - 1, text.characterCount) == "\n" else \
+    text.getTextAtOffset(text.characterCount - 1, pyatspi.TEXT_BOUNDARY_LINE_START)[0].strip()
+laid_out = open(f"{source}/assets/readings.txt", encoding="utf-8").read().rstrip().split("\n")
+if not line or not laid_out[-1].strip().endswith(line):
+    fail(f"at the end of the help the line reads {line!r}, the last line with text is {laid_out[-1]!r}")
+say("help", f"Ctrl+End: caret at the end, {text.characterCount}; the line there reads {line!r}")
 
 # Closing the help gives the focus back to the button that opened it.
 mark = act("key", "--clearmodifiers", "Escape")

@@ -228,7 +228,7 @@ check_screen() {
   help=$(window_named '^"Велирон"$')
   frame=$(settled "$help")
   expect_frame "help window" "$frame" 473 227 411 637
-  help_button=$(control_of "$help" '"Велирон"' Выход)
+  help_button=$(control_of "$help" 'Велирон, справка' Выход)
   expect_reachable "the help's Выход" "$help_button" "$help"
   echo "$where help window frame $frame, its Выход $help_button"
   # the button's corner as at the designed size: 387 of 411 and 593 of 637, the frame aside
@@ -240,14 +240,14 @@ check_screen() {
     fail "the help's Выход $help_button is not in its corner of the client area $client"
 
   # a resize by the frame: the text box follows the corner, and so does the button
-  memo=$(control_of "$help" '"Велирон"' 'текст справки')
+  memo=$(control_of "$help" 'Велирон, справка' 'текст справки')
   before="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
   read -r _ _ cw ch <<<"$client"
   xdotool windowsize "$help" $((cw - 60)) $((ch - 40))
   settled "$help" >/dev/null || fail "the help window did not settle after a resize"
   client=$(client_of "$help")
-  help_button=$(control_of "$help" '"Велирон"' Выход)
-  memo=$(control_of "$help" '"Велирон"' 'текст справки')
+  help_button=$(control_of "$help" 'Велирон, справка' Выход)
+  memo=$(control_of "$help" 'Велирон, справка' 'текст справки')
   after="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
   near "$after" "$before" "$slack" || fail "after a resize to $client the gaps to the corner are $after, not $before"
   expect_reachable "the help's Выход after a resize" "$help_button" "$help"

@@ -9,19 +9,9 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and tells it on a descriptor.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$fd" display_number
-export DISPLAY=":$display_number"
+# shellcheck source=xserver.sh
+source "$(dirname "$0")/xserver.sh"
+start_xvfb "$out/xvfb.log"
 openbox >"$out/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do

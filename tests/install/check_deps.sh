@@ -27,7 +27,8 @@ run=$(sort -u "$work/queried")
 
 test_set=$(bash "$src/tools/install-deps.sh" --print test)
 test_only=(libgtest-dev libgmock-dev xvfb xauth openbox xdotool wmctrl x11-utils imagemagick weston qt6-wayland
-  locales-all lintian appstream desktop-file-utils man-db devscripts python3-pyphen hyphen-ru libbenchmark-dev)
+  locales-all lintian appstream desktop-file-utils man-db devscripts python3-pyphen hyphen-ru orca speech-dispatcher
+  espeak-ng sox libbenchmark-dev fonts-liberation fonts-urw-base35 fonts-dejavu-extra qt6ct)
 for p in "${test_only[@]}"; do
   if grep -qxF "$p" <<<"$run"; then fail "the run set holds $p, which only the tests or benchmarks use"; fi
 done

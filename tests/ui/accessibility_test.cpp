@@ -10,6 +10,7 @@
 #include "Unit2.h"
 #include "fakes.h"
 #include "numbering.h"
+#include "prose.h"
 
 namespace veliron {
 namespace {
@@ -32,7 +33,9 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
-  EXPECT_EQ(Read(form.Label4).name, FromAnsi(InstructionsText()));
+  // the instructions are heard as prose, and shown as they are laid out
+  EXPECT_EQ(Read(form.Label4).name, FromAnsi(Spoken(InstructionsText())));
+  EXPECT_EQ(form.Label4->text(), FromAnsi(InstructionsText()));
   EXPECT_EQ(Read(form.Label4).description, "наставление");
   EXPECT_EQ(Read(form.Button1).name, "Начать");
   EXPECT_EQ(Read(form.Button1).role, QAccessible::Button);
@@ -55,11 +58,11 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
     bool shown;
   };
   const Case after_first_toss[] = {
-      {form.Image4, "левая монета: орёл", true},       {form.Image1, "левая монета: решка", false},
-      {form.Image2, "средняя монета: решка", true},    {form.Image5, "средняя монета: орёл", false},
-      {form.Image6, "правая монета: орёл", true},      {form.Image9, "первая черта снизу: сплошная", true},
-      {form.Image12, "первая черта снизу: прерванная", false}, {form.Image13, "шестая черта снизу: сплошная", false},
-      {form.Image17, "пятая черта снизу: прерванная", false},  {form.Image7, "третья черта снизу: сплошная", false},
+      {form.Image4, "левая монета, орёл", true},       {form.Image1, "левая монета, решка", false},
+      {form.Image2, "средняя монета, решка", true},    {form.Image5, "средняя монета, орёл", false},
+      {form.Image6, "правая монета, орёл", true},      {form.Image9, "первая черта сплошная", true},
+      {form.Image12, "первая черта прерванная", false}, {form.Image13, "шестая черта сплошная", false},
+      {form.Image17, "пятая черта прерванная", false},  {form.Image7, "третья черта сплошная", false},
       {form.Label1, "орёл", true},                    {form.Label2, "решка", true},
       {form.Button1, "Далее", true},
   };
@@ -74,35 +77,37 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
   for (int k = 0; k < 6; ++k) form.Button1Click();  // through the sixth toss and the reading
   const Said reading = Read(form.Label7);
   EXPECT_FALSE(reading.invisible);
-  EXPECT_EQ(reading.name, FromAnsi(readingtext(form.Divination().State().hexagram)));
+  EXPECT_EQ(reading.name, FromAnsi(Spoken(readingtext(form.Divination().State().hexagram))));
+  EXPECT_EQ(form.Label7->text(), FromAnsi(readingtext(form.Divination().State().hexagram)));
   EXPECT_EQ(reading.description, "толкование гексаграммы");
   EXPECT_EQ(Read(form.Button1).name, "Сначала");
   EXPECT_TRUE(Read(form.Image4).invisible && Read(form.Image1).invisible);
 }
 
-// What a screen reader calls each picture box: its coin and face, or its line from the bottom.
+// What a screen reader calls each picture box: its coin and face, or its line from the bottom,
+// in words only.
 TEST(Accessibility, EveryPictureBoxIsNamed) {
   testing::FakePlatform platform;
   TForm1 form(platform);
   const std::pair<QWidget*, const char*> names[] = {
-      {form.Image1, "левая монета: решка"},
-      {form.Image2, "средняя монета: решка"},
-      {form.Image3, "правая монета: решка"},
-      {form.Image4, "левая монета: орёл"},
-      {form.Image5, "средняя монета: орёл"},
-      {form.Image6, "правая монета: орёл"},
-      {form.Image7, "третья черта снизу: сплошная"},
-      {form.Image8, "вторая черта снизу: сплошная"},
-      {form.Image9, "первая черта снизу: сплошная"},
-      {form.Image10, "третья черта снизу: прерванная"},
-      {form.Image11, "вторая черта снизу: прерванная"},
-      {form.Image12, "первая черта снизу: прерванная"},
-      {form.Image13, "шестая черта снизу: сплошная"},
-      {form.Image14, "пятая черта снизу: сплошная"},
-      {form.Image15, "четвертая черта снизу: сплошная"},
-      {form.Image16, "шестая черта снизу: прерванная"},
-      {form.Image17, "пятая черта снизу: прерванная"},
-      {form.Image18, "четвертая черта снизу: прерванная"},
+      {form.Image1, "левая монета, решка"},
+      {form.Image2, "средняя монета, решка"},
+      {form.Image3, "правая монета, решка"},
+      {form.Image4, "левая монета, орёл"},
+      {form.Image5, "средняя монета, орёл"},
+      {form.Image6, "правая монета, орёл"},
+      {form.Image7, "третья черта сплошная"},
+      {form.Image8, "вторая черта сплошная"},
+      {form.Image9, "первая черта сплошная"},
+      {form.Image10, "третья черта прерванная"},
+      {form.Image11, "вторая черта прерванная"},
+      {form.Image12, "первая черта прерванная"},
+      {form.Image13, "шестая черта сплошная"},
+      {form.Image14, "пятая черта сплошная"},
+      {form.Image15, "четвёртая черта сплошная"},
+      {form.Image16, "шестая черта прерванная"},
+      {form.Image17, "пятая черта прерванная"},
+      {form.Image18, "четвёртая черта прерванная"},
   };
   for (const auto& [box, name] : names) {
     EXPECT_EQ(Read(box).name, QString::fromUtf8(name)) << box->objectName().toStdString();
@@ -120,6 +125,8 @@ TEST(Accessibility, HelpTextAndButtonAreReachedByTab) {
   QTest::keyClick(help.Button1, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), help.Memo1);
   EXPECT_EQ(Read(help.Memo1).name, "текст справки");
+  // the title's quotes are not read out
+  EXPECT_EQ(Read(&help).name, "Велирон, справка");
   EXPECT_EQ(Read(help.Button1).name, "Выход");
   QTest::keyClick(help.Button1, Qt::Key_Return);  // Enter presses the focused button here too
   EXPECT_FALSE(help.isVisible());

@@ -2,8 +2,11 @@
 // would get wrong, the line said after each press, the help text's caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "Unit1.h"
@@ -11,7 +14,11 @@
 #include "accessibility.h"
 #include "ansi.h"
 #include "fakes.h"
+#include "helptext.h"
 #include "numbering.h"
+#include "prose.h"
+
+using namespace Qt::StringLiterals;
 
 namespace veliron {
 namespace {
@@ -25,15 +32,20 @@ TEST(Announcement, RolesTheBusNeeds) {
   EXPECT_EQ(Iface(&form)->text(QAccessible::Name), "Велирон");
   auto* announcer = form.findChild<TAnnouncer*>();
   ASSERT_NE(announcer, nullptr);
-  EXPECT_EQ(Iface(announcer)->role(), QAccessible::Notification);
+  // a notice in a status bar: said without the word for its role
+  EXPECT_EQ(Iface(announcer)->role(), QAccessible::StatusBar);
+  EXPECT_EQ(Iface(announcer->Notice())->role(), QAccessible::Notification);
+  EXPECT_EQ(Iface(announcer->Notice())->parent()->object(), announcer);
   // a child widget that is not a window keeps Qt's own role
   EXPECT_EQ(Iface(form.ClientArea())->role(), QAccessible::Client);
 
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  EXPECT_TRUE(announcer->isVisible());
-  EXPECT_TRUE(announcer->size().isEmpty());  // never drawn
-  EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
+  for (QWidget* w : {static_cast<QWidget*>(announcer), static_cast<QWidget*>(announcer->Notice())}) {
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->size().isEmpty());  // never drawn
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+  }
 }
 
 TEST(Announcement, EachPressSaysWhatItShowed) {
@@ -41,40 +53,89 @@ TEST(Announcement, EachPressSaysWhatItShowed) {
   TForm1 form(platform);
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  const auto said = [&] { return Iface(form.findChild<TAnnouncer*>())->text(QAccessible::Name); };
+  const auto said = [&] { return Iface(form.findChild<TAnnouncer*>()->Notice())->text(QAccessible::Name); };
 
   struct Toss {
     int coin1, coin2, coin3;
     const char* expect;
   };
+  // the line first, then the coins, in sentences with no mark a reader would name
   const Toss tosses[] = {
-      {1, 0, 1, "левая монета: орёл, средняя монета: решка, правая монета: орёл; первая черта снизу: сплошная"},
-      {0, 0, 0, "левая монета: решка, средняя монета: решка, правая монета: решка; вторая черта снизу: прерванная"},
+      {1, 0, 1, "Первая черта сплошная. Орёл, решка, орёл."},
+      {0, 0, 0, "Вторая черта прерванная. Решка, решка, решка."},
       // the same faces as the toss before still count: the pictures stay, the line is new
-      {0, 0, 0, "левая монета: решка, средняя монета: решка, правая монета: решка; третья черта снизу: прерванная"},
-      {1, 1, 1, "левая монета: орёл, средняя монета: орёл, правая монета: орёл; четвертая черта снизу: сплошная"},
-      {0, 1, 0, "левая монета: решка, средняя монета: орёл, правая монета: решка; пятая черта снизу: прерванная"},
-      {1, 1, 0,
-       "левая монета: орёл, средняя монета: орёл, правая монета: решка; шестая черта снизу: сплошная; "
-       "гексаграмма построена"},
+      {0, 0, 0, "Третья черта прерванная. Решка, решка, решка."},
+      {1, 1, 1, "Четвёртая черта сплошная. Орёл, орёл, орёл."},
+      {0, 1, 0, "Пятая черта прерванная. Решка, орёл, решка."},
+      {1, 1, 0, "Шестая черта сплошная. Орёл, орёл, решка. Гексаграмма %1 построена."},
   };
+  QString sixth;
   for (const Toss& t : tosses) {
     platform.counter = testing::SeedFor(t.coin1, t.coin2, t.coin3);
     form.Button1Click();
-    EXPECT_EQ(said(), QString::fromUtf8(t.expect)) << t.expect;
+    sixth = said();
+    if (&t != &tosses[5]) {
+      EXPECT_EQ(said(), QString::fromUtf8(t.expect)) << t.expect;
+    }
   }
 
   form.Button1Click();
   const std::int32_t hexagram = form.Divination().State().hexagram;
   ASSERT_GE(hexagram, 1);
-  EXPECT_EQ(said(), FromAnsi(readingtext(hexagram)));
+  // the number said after the sixth toss is that of the reading the next press shows
+  EXPECT_EQ(sixth, QString::fromUtf8(tosses[5].expect).arg(hexagram));
+  EXPECT_EQ(said(), FromAnsi(Spoken(readingtext(hexagram))));
 
   form.Button1Click();
-  EXPECT_EQ(said(), FromAnsi(InstructionsText()));
+  EXPECT_EQ(said(), FromAnsi(Spoken(InstructionsText())));
 
   platform.counter = testing::SeedFor(0, 1, 1);
   form.Button1Click();  // a new divination, and its first toss
-  EXPECT_EQ(said(), "левая монета: решка, средняя монета: орёл, правая монета: орёл; первая черта снизу: сплошная");
+  EXPECT_EQ(said(), "Первая черта сплошная. Решка, орёл, орёл.");
+}
+
+// What the notice said when a widget took the focus.
+class FocusWitness : public QObject {
+ public:
+  FocusWitness(QWidget* watched, QWidget* notice) : notice_(notice) { watched->installEventFilter(this); }
+  QStringList said_at_focus;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) said_at_focus << Iface(notice_)->text(QAccessible::Name);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* notice_;
+};
+
+// At start-up the instructions are said once, after the window's activation has
+// put the focus on the main button, and not again when the window is active again.
+TEST(Announcement, InstructionsAreSaidOnceAtStartUp) {
+  testing::FakePlatform platform;
+  TForm1 form(platform);
+  TNotice* notice = form.findChild<TAnnouncer*>()->Notice();
+  const auto said = [&] { return Iface(notice)->text(QAccessible::Name); };
+  const FocusWitness witness(form.Button1, notice);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(said(), FromAnsi(Spoken(InstructionsText())));
+  EXPECT_EQ(witness.said_at_focus, QStringList({QString()})) << "said before the button had the focus";
+
+  // a line said since, and the instructions still on show: the next activation says nothing
+  form.findChild<TAnnouncer*>()->Announce(u"строка"_s);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form.Label4->isVisible());
+  EXPECT_EQ(said(), "строка") << "said again at the next activation";
 }
 
 TEST(Announcement, HelpTextIsReadLineByLineAndStaysReadOnly) {
@@ -90,12 +151,60 @@ TEST(Announcement, HelpTextIsReadLineByLineAndStaysReadOnly) {
   EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 2);
   QTest::keyClick(help.Memo1, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_TRUE(help.Memo1->textCursor().hasSelection());
-  QTest::keyClicks(help.Memo1, u"abc"_qs);
+  QTest::keyClicks(help.Memo1, u"abc"_s);
   QTest::keyClick(help.Memo1, Qt::Key_Delete);
   QTest::keyClick(help.Memo1, Qt::Key_Backspace);
   EXPECT_TRUE(help.Memo1->isReadOnly());
   EXPECT_EQ(help.Memo1->toPlainText(), text);
-  EXPECT_TRUE(Iface(help.Memo1)->text(QAccessible::Description).contains(u"таблица гексаграмм"_qs));
+}
+
+// The line a screen reader reads at the caret, as it asks for it: at the very
+// end of the text it asks for the line of the last character, or hears an empty
+// line when that is a line break.
+QString LineAtCaret(QPlainTextEdit* memo) {
+  QAccessibleTextInterface* t = Iface(memo)->textInterface();
+  int offset = t->cursorPosition();
+  if (offset == t->characterCount()) {
+    offset = std::max(0, offset - 1);
+    if (t->text(offset, offset + 1) == u"\n"_s) return QString();
+  }
+  int start = 0, end = 0;
+  return t->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+}
+
+// The help as a listener takes it: the description once, a line of spaces as
+// empty as it looks, and Ctrl+End on the last line with text.
+TEST(Announcement, HelpIsHeardAsItReads) {
+  TForm2 help;
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  help.Memo1->setFocus();
+  const QString description = Iface(help.Memo1)->text(QAccessible::Description);
+  EXPECT_FALSE(description.isEmpty());
+  QTest::keyClick(help.Memo1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), help.Button1);
+  QTest::keyClick(help.Button1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), help.Memo1);
+  EXPECT_EQ(Iface(help.Memo1)->text(QAccessible::Description), QString()) << "said again when Tab came back";
+
+  const auto lines = HelpLines();
+  for (std::size_t n = 0; n < 8; ++n) {
+    const QString line = LineAtCaret(help.Memo1).trimmed();
+    const bool spaces = lines[n].find_first_not_of(' ') == std::string::npos;
+    if (spaces) {
+      EXPECT_EQ(LineAtCaret(help.Memo1), QString()) << "line " << n + 1 << " is spaces only";
+    } else {
+      EXPECT_EQ(line, FromAnsi(lines[n]).trimmed()) << "line " << n + 1;
+    }
+    QTest::keyClick(help.Memo1, Qt::Key_Down);
+  }
+
+  QTest::keyClick(help.Memo1, Qt::Key_End, Qt::ControlModifier);
+  std::size_t last = lines.size() - 1;
+  while (lines[last].find_first_not_of(' ') == std::string::npos) --last;
+  const QString heard = LineAtCaret(help.Memo1).trimmed();
+  EXPECT_FALSE(heard.isEmpty());
+  EXPECT_TRUE(FromAnsi(lines[last]).trimmed().endsWith(heard)) << heard.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "Unit2.h"
+#include "application.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +33,9 @@ constexpr double kColumnSlack = 2, kCentreSlack = 3, kBarSlack = 2;
 // Where the memo lays out the characters of a help line; lines count from 1.
 class Memo {
  public:
-  explicit Memo(QPlainTextEdit& memo) : doc_(*memo.document()) {}
+  explicit Memo(QPlainTextEdit& memo) : edit_(memo), doc_(*memo.document()) {}
+
+  const QPlainTextEdit& Edit() const { return edit_; }
 
   QString Text(int n) const { return Block(n).text(); }
   int Rows(int n) const { return Block(n).layout()->lineCount(); }
@@ -55,6 +59,7 @@ class Memo {
     doc_.documentLayout()->blockBoundingRect(block);  // lays the block out if it was not yet
     return block;
   }
+  const QPlainTextEdit& edit_;
   QTextDocument& doc_;
 };
 
@@ -193,17 +198,27 @@ std::vector<Fault> OffCentre(const Memo& memo) {
 }
 
 // The grid's heading stands where the text's one tab puts it, at a memo's tab stop
-// of eight average characters: 53.8 px right of the grid's left edge in the window font.
+// of eight average characters: 53.8 px right of the grid's left edge in the face the
+// layout is drawn for; in another face, that face's tab stop and spaces.
 constexpr int kGridHeading = 108;
 constexpr double kHeadingLeft = 53.8;
+double HeadingLeft(const QPlainTextEdit& memo, const QString& text) {
+  if (WindowFontIsDesigned()) return kHeadingLeft;
+  const QFontMetricsF metrics(memo.font());
+  const qsizetype tab = text.indexOf(u'\t');
+  const double stop = memo.tabStopDistance();
+  const double tab_end = (std::floor(metrics.horizontalAdvance(text.left(tab)) / stop) + 1) * stop;
+  return tab_end + metrics.horizontalAdvance(text.mid(tab + 1, text.indexOf(QRegularExpression(u"\\S"_s), tab) - tab - 1));
+}
 std::vector<Fault> HeadingAstray(const Memo& memo) {
   const QString text = memo.Text(kGridHeading);
   qsizetype a = text.indexOf(u'\t');
   if (a < 0) return {{kGridHeading, "no tab"}};
   while (a < text.size() && text[a].isSpace()) ++a;
   const double left = memo.X(kGridHeading, a) - memo.X(kGridFirst, 0);
-  if (std::abs(left - kHeadingLeft) > kColumnSlack)
-    return {{kGridHeading, "heading " + Px(left - kHeadingLeft) + " from its place"}};
+  const double expected = HeadingLeft(memo.Edit(), text);
+  if (std::abs(left - expected) > kColumnSlack)
+    return {{kGridHeading, "heading " + Px(left - expected) + " from its place"}};
   return {};
 }
 

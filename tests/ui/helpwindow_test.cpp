@@ -54,8 +54,9 @@ TEST_F(HelpWindowTest, OpensModallyWithItsCaptionAndText) {
     EXPECT_EQ(help.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(help.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(help.Memo1->document()->blockCount(), 744);
+    // the help's lines, those of spaces only kept empty: they show the same
     QStringList expected;
-    for (const auto& l : HelpLines()) expected << FromAnsi(l);
+    for (const auto& l : HelpLines()) expected << (l.find_first_not_of(' ') == std::string::npos ? QString() : FromAnsi(l));
     EXPECT_EQ(help.Memo1->toPlainText(), expected.join(u'\n'));
     // typing changes nothing
     const QString text = help.Memo1->toPlainText();

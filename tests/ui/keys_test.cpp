@@ -19,6 +19,7 @@
 #include "ansi.h"
 #include "fakes.h"
 #include "numbering.h"
+#include "prose.h"
 #include "windows.h"
 
 using namespace Qt::StringLiterals;
@@ -125,7 +126,7 @@ TEST_F(KeysTest, CtrlQEndsTheLoopAsExitDoes) {
 // paragraph with its number first where it is shown alone, and nothing while the coins fall.
 TEST_F(KeysTest, CtrlCCopiesWhatTheWindowShows) {
   const QString instructions = FromAnsi(InstructionsText());
-  const QString reading = FromAnsi(ReadingProse(readingtext(37)));
+  const QString reading = FromAnsi(Prose(readingtext(37)));
   ASSERT_TRUE(reading.startsWith(u"37. "));
   ASSERT_FALSE(reading.contains(u'\n'));
   for (int step = 0; step <= 9; ++step) {
@@ -150,11 +151,11 @@ TEST_F(KeysTest, TheTextsContextMenuOffersTheCopy) {
   EXPECT_TRUE(RightClick(nullptr).isEmpty());
   Press(kHeads[6]);
   EXPECT_EQ(RightClick(form.Label7, u"Копировать"_s), offered);
-  EXPECT_EQ(Clipboard(), FromAnsi(ReadingProse(readingtext(37))));
+  EXPECT_EQ(Clipboard(), FromAnsi(Prose(readingtext(37))));
   // the menu key, from the button with the focus, offers it for the text shown
   QGuiApplication::clipboard()->setText(kUntouched);
   EXPECT_EQ(RightClick(nullptr, u"Копировать"_s), offered);
-  EXPECT_EQ(Clipboard(), FromAnsi(ReadingProse(readingtext(37))));
+  EXPECT_EQ(Clipboard(), FromAnsi(Prose(readingtext(37))));
 }
 
 // The keys and the menu at every step change nothing of the divination: the same nine

@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QMenu>
 #include <QRegularExpression>
 
@@ -26,6 +31,8 @@
 #include "fakes.h"
 #include "numbering.h"
 #include "windows.h"
+
+using namespace Qt::StringLiterals;
 
 namespace veliron {
 namespace {
@@ -118,7 +125,13 @@ TEST_F(MainWindowTest, WindowFlagsAndFonts) {
   EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
   EXPECT_EQ(form.font().pixelSize(), 11);
   EXPECT_TRUE(form.Label1->font().bold());
-  EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+  // the coin captions' strokes in pure blue
+  Click(3);
+  const QImage caption = form.Label1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  int blue = 0;
+  for (int y = 0; y < caption.height(); ++y)
+    for (int x = 0; x < caption.width(); ++x) blue += caption.pixel(x, y) == qRgb(0, 0, 255);
+  EXPECT_GT(blue, 0);
   EXPECT_FALSE(form.Label4->font().bold());
   for (auto* b : {form.Button1, form.Button2, form.Button3}) {
     EXPECT_FALSE(b->isDefault());
@@ -381,18 +394,20 @@ TEST(Labels, FollowAFontChange) {
 }
 
 
-// The face the layout is drawn for, or, where the machine lacks it, another that
-// still fits every text into the window. The fallback case runs under a
-// fontconfig that knows only DejaVu Sans.
+// The face the layout is drawn for, or, where the machine lacks it, the one that
+// the font set named by VELIRON_EXPECT_FACE should give, and every text still fits
+// into the window. The font sets are fontconfigs of their own (tests/CMakeLists.txt).
+QString FaceName(const QString& family) { return family.left(family.indexOf(u" [")); }
+
 TEST(WindowFont, EveryTextFitsTheWindow) {
-  const bool fallback = qEnvironmentVariableIsSet("VELIRON_EXPECT_FALLBACK_FACE");
+  const QString expected = qEnvironmentVariableIsSet("VELIRON_EXPECT_FACE")
+                               ? qEnvironmentVariable("VELIRON_EXPECT_FACE")
+                               : u"PT Sans Narrow"_s;
   const QFont font = WindowFont();
   const QFontInfo face(font);
   std::cout << "window face: " << face.family().toStdString() << ", " << face.pixelSize() << " px\n";
-  if (fallback) {
-    EXPECT_NE(face.family(), "PT Sans Narrow");
-  } else {
-    EXPECT_EQ(face.family(), "PT Sans Narrow");
+  EXPECT_EQ(FaceName(face.family()), expected);
+  if (expected == u"PT Sans Narrow"_s) {
     EXPECT_EQ(face.pixelSize(), 11);
   }
   FakePlatform platform;
@@ -402,6 +417,50 @@ TEST(WindowFont, EveryTextFitsTheWindow) {
     EXPECT_LT(form.Label7->geometry().right(), 398) << "reading " << k << " is " << form.Label7->width() << " px wide";
   }
   EXPECT_LT(form.Label4->geometry().right(), 398) << "the instructions are " << form.Label4->width() << " px wide";
+}
+
+// Every line the windows show is drawn by the window face alone: no character
+// comes from another face, none is a missing glyph.
+TEST(WindowFont, OneFaceDrawsEveryLine) {
+  FakePlatform platform;
+  TForm1 form(platform);
+  TForm2 help;
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+  const std::string face = FaceName(QFontInfo(WindowFont()).family()).toStdString();
+  std::map<std::string, int> faces;  // each face drawn, with the number of runs drawn in it
+  std::vector<QString> missing;
+  const auto record = [&](const QList<QGlyphRun>& runs, const QString& line) {
+    for (const QGlyphRun& run : runs) {
+      ++faces[FaceName(run.rawFont().familyName()).toStdString()];
+      if (run.glyphIndexes().contains(0)) missing.push_back(line);
+    }
+  };
+  const auto lay_out = [&](const QString& text, const QFont& font) {
+    for (const QString& line : text.split(u'\n')) {
+      QTextLayout layout(line, font);
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      record(layout.glyphRuns(), line);
+    }
+  };
+  lay_out(FromAnsi(InstructionsText()), form.Label4->font());
+  for (int k = 1; k <= kReadingCount; ++k) lay_out(FromAnsi(readingtext(k)), form.Label7->font());
+  for (std::int32_t coin : {0, 1}) lay_out(FromAnsi(CoinCaption(coin)), form.Label1->font());
+  lay_out(u"Начать\nДалее\nРезультат\nСначала\nСправка\nВыход"_s, form.Button1->font());
+  // the help as its memo lays it out
+  QTextDocument& doc = *help.Memo1->document();
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    doc.documentLayout()->blockBoundingRect(block);
+    record(block.layout()->glyphRuns(), block.text());
+  }
+  std::string drawn;
+  for (const auto& [name, runs] : faces) drawn += " '" + name + "' (" + std::to_string(runs) + " runs)";
+  ASSERT_EQ(faces.size(), 1u) << "drawn in" << drawn << "; the window face is " << face;
+  EXPECT_EQ(faces.begin()->first, face);
+  EXPECT_TRUE(missing.empty()) << missing.size() << " lines with a missing glyph, the first: "
+                               << missing.front().toStdString();
 }
 
 // The face has every character the program shows, so that it can do without

@@ -1,0 +1,234 @@
+"""Presses through a divination and the help with the keyboard while Orca speaks,
+and checks what Orca sent to speech.
+
+    orca_listener.py WINDOW_ID SPOKEN_FILE SOURCE_DIR OUTDIR
+
+SPOKEN_FILE is written by speech-dispatcher's output module: one record per
+utterance, a record separator, the time, a tab and the text as a synthesiser gets
+it, with the marks Orca's punctuation level names already turned into words.
+The expectations come from the texts in SOURCE_DIR/assets. Prints what each press
+made Orca say and how long a synthesiser at the default rate takes to say each
+toss; exits non-zero at the first thing a listener would miss.
+"""
+import faulthandler
+import re
+import subprocess
+import sys
+import time
+
+window, spoken_file, source, out = sys.argv[1:5]
+faulthandler.dump_traceback_later(240, exit=True)
+log = open(f"{out}/orca-steps.log", "w", encoding="utf-8")
+
+# What a synthesiser gets for the marks Orca names at its default level, longest first.
+MARK_NAMES = ["точка с запятой", "двоеточие", "левая круглая", "правая круглая", "левая кавычка ёлочка",
+              "правая кавычка ёлочка", "кавычка", "дефис", "длинное тире", "короткое тире", "подчёркивание", "точка"]
+MARKS = re.compile(r"(?<!\w)(" + "|".join(MARK_NAMES) + r")(?!\w)", re.I)
+# Orca's own word for an empty line.
+BLANK = "пустое"
+# The same letter in both alphabets reads the same; Latin twins in Cyrillic words are made Cyrillic.
+TWINS = str.maketrans("ABCEHKMOPTXaceopxy", "АВСЕНКМОРТХасеорху")
+ORDINALS = ["Первая", "Вторая", "Третья", "Четвёртая", "Пятая", "Шестая"]
+
+
+def fail(msg):
+    log.write(f"FAILED: {msg}\n")
+    print(f"orca: {msg}", file=sys.stderr)
+    sys.exit(1)
+
+
+def say(step, text):
+    print(f"{step}: {text}")
+    log.write(f"== {step}: {text}\n")
+    log.flush()
+
+
+def words(text):
+    return re.findall(r"\w+", text.translate(TWINS))
+
+
+def utterances():
+    with open(spoken_file, encoding="utf-8") as f:
+        records = f.read().split("\x1e")[1:]
+    return [r.rstrip("\n").split("\t", 1)[1].strip() for r in records]
+
+
+def wait_for(what, pred, since, timeout=20):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        said = utterances()
+        for i in range(since, len(said)):
+            if pred(said[i]):
+                return i
+        time.sleep(0.05)
+    fail(f"Orca never said {what}; it said {utterances()[since:]}")
+
+
+def key(*keys):
+    """Presses as a hand does: each key held a tenth of a second, a chord's keys held together."""
+    mark = len(utterances())
+    log.write(f">>> {'+'.join(keys)}\n")
+    subprocess.run(["xdotool", "keydown", *keys, "sleep", "0.1", "keyup", *reversed(keys)], check=True)
+    return mark
+
+
+def settle(mark, seconds=0.7):
+    """What Orca said since the mark, once it has said nothing more for a while."""
+    count = -1
+    while count != len(utterances()):
+        count = len(utterances())
+        time.sleep(seconds)
+    return utterances()[mark:]
+
+
+def named_marks(text):
+    return sorted({m.lower() for m in MARKS.findall(text)})
+
+
+def unmarked(text):
+    """The words of a text as the listener hears them, without the names of its marks."""
+    return words(MARKS.sub(" ", text))
+
+
+def duration(text):
+    """Seconds espeak-ng takes at its default rate for the text, the silence after it cut."""
+    wav = subprocess.run(["espeak-ng", "-v", "ru", "--stdout", text], check=True, capture_output=True).stdout
+    stat = subprocess.run(["sox", "-t", "wav", "-", "-n", "reverse", "silence", "1", "0.02", "0.5%", "reverse", "stat"],
+                          input=wav, capture_output=True, check=True).stderr.decode()
+    return float(re.search(r"Length \(seconds\):\s*([0-9.]+)", stat).group(1))
+
+
+def texts():
+    prose = open(f"{source}/assets/readings-prose.txt", encoding="utf-8").read()
+    readings = {int(k): p.strip() for k, p in re.findall(r"^# (\d+)\n(.+?)(?=\n# |\Z)", prose, re.S | re.M)}
+    instructions = open(f"{source}/assets/instructions.txt", encoding="utf-8").read()
+    # a word broken at a line end is one word
+    instructions = re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", instructions)
+    help_head = open(f"{source}/assets/help.txt", encoding="utf-8").read().split("\n")
+    laid_out = open(f"{source}/assets/readings.txt", encoding="utf-8").read().rstrip("\n").split("\n")
+    return readings, instructions, help_head, laid_out
+
+
+readings, instructions, help_head, laid_out = texts()
+heard = {}  # step -> utterances
+said_marks = []  # (step, utterance, marks named) of the program's own texts
+
+# Start-up: the window, its focused button, then the instructions, once.
+first = wait_for("the instructions at start-up", lambda u: words(u) == words(instructions), 0)
+start = utterances()[:first + 1]
+frame = next((i for i, u in enumerate(start) if u.startswith("Велирон")), None)
+button = next((i for i, u in enumerate(start) if u.startswith("Начать")), None)
+if frame is None or button is None or not frame < button < first:
+    fail(f"start-up said {start}: the instructions are not after the window and its button")
+heard["start"] = settle(0)
+if sum(words(u) == words(instructions) for u in heard["start"]) != 1:
+    fail(f"the instructions at start-up not said once: {heard['start']}")
+said_marks += [("start", u, named_marks(u)) for u in heard["start"][frame:] if words(u) != words(instructions)]
+say("start", " | ".join(heard["start"][frame:]))
+
+TOSS = re.compile(r"(\w+) черта (сплошная|прерванная)\. (\w+), (\w+), (\w+)\.(?: Гексаграмма (\d+) построена\.)?")
+tosses = []
+hexagram = None
+# Space and Enter both press the focused button.
+for press, k in enumerate(["space", "Return", "space", "Return", "space", "Return", "space", "Return", "space"], 1):
+    mark = key(k)
+    if press <= 6 or press == 9:
+        toss = 1 if press == 9 else press
+        at = wait_for(f"toss {press}", lambda u: TOSS.fullmatch(u) is not None, mark)
+        m = TOSS.fullmatch(utterances()[at])
+        ordinal, line, faces, number = m.group(1), m.group(2), [f.lower() for f in m.group(3, 4, 5)], m.group(6)
+        if ordinal != ORDINALS[toss - 1]:
+            fail(f"press {press} said the {ordinal!r} line")
+        if (faces.count("орёл") >= 2) != (line == "сплошная"):
+            fail(f"press {press}: {line} does not follow from {faces}")
+        if words(utterances()[at]).index(line) > 2:
+            fail(f"press {press}: the line's kind is not among the first words")
+        if (number is not None) != (press == 6):
+            fail(f"press {press}: the hexagram's number {'missing' if press == 6 else 'too early'}")
+        if number:
+            hexagram = int(number)
+        tosses.append((press, utterances()[at], utterances()[mark:at]))
+    elif press == 7:
+        at = wait_for(f"reading {hexagram}", lambda u: u.startswith(f"{hexagram}."), mark)
+        expected = [str(hexagram)] + words(readings[hexagram])
+        if words(utterances()[at]) != expected:
+            got = words(utterances()[at])
+            diff = next(i for i, (a, b) in enumerate(zip(got + [""], expected + [""])) if a != b)
+            fail(f"reading {hexagram} heard as ...{' '.join(got[diff - 3:diff + 4])}..., "
+                 f"its words are ...{' '.join(expected[diff - 3:diff + 4])}...")
+    else:
+        wait_for("the instructions", lambda u: words(u) == words(instructions), mark)
+    step = f"press {press} ({k})"
+    heard[step] = settle(mark)
+    # the reading and the instructions are checked word for word above
+    said_marks += [(step, u, named_marks(u)) for u in heard[step] if press <= 6 or press == 9]
+    say(step, " | ".join(heard[step]))
+
+# The help, reached by Tab and opened with Enter.
+key("Tab")
+mark = key("Tab")
+wait_for("the help button", lambda u: u.startswith("Справка"), mark)
+mark = key("Return")
+at = wait_for("the help text", lambda u: u.startswith("текст справки"), mark)
+opened = settle(mark)
+description = opened[opened.index(utterances()[at]) + 1:][:1]
+if not description:
+    fail(f"the help opened with {opened}: no description after the text's name")
+said_marks += [("help", u, named_marks(u)) for u in opened]
+# short: said in the time a toss takes
+if duration(description[0]) > 5.0:
+    fail(f"the help's description takes {duration(description[0]):.2f} s: {description[0]!r}")
+say("help opened", " | ".join(opened) + f" (the description {duration(description[0]):.2f} s)")
+
+# Down: each line said, a line of spaces as empty as an empty one.
+for n in range(2, 7):
+    mark = key("Down")
+    line = help_head[n - 1]
+    got = settle(mark)
+    if not line.strip():
+        if got != [BLANK]:
+            fail(f"help line {n}, spaces only, said {got}")
+    elif len(got) != 1 or unmarked(got[0]) != words(line):
+        fail(f"help line {n} said {got}, the line is {line.strip()!r}")
+    say(f"help Down to line {n}", " | ".join(got))
+
+# Tab away and back: the description is not said again.
+key("Tab")
+settle(len(utterances()) - 1)
+mark = key("Tab")
+wait_for("the help text again", lambda u: u.startswith("текст справки"), mark)
+back = settle(mark)
+if description[0] in back:
+    fail(f"the description said again when Tab came back: {back}")
+say("help Tab, Tab", " | ".join(back))
+
+# Ctrl+End: the last line with text, the last row of it the memo shows.
+mark = key("ctrl", "End")
+got = settle(mark)
+last = next(line for line in reversed(laid_out) if line.strip())
+spoken = unmarked(got[-1]) if got else []
+if not spoken or spoken != words(last)[len(words(last)) - len(spoken):]:
+    fail(f"Ctrl+End said {got}, the last line with text is {last.strip()!r}")
+say("help Ctrl+End", " | ".join(got))
+mark = key("Escape")
+wait_for("the main window again", lambda u: u.startswith("Справка"), mark)
+say("help closed", " | ".join(settle(mark)))
+
+# Nothing of the program's own named a mark aloud.
+for step, u, marks in said_marks:
+    if marks:
+        fail(f"{step}: {marks} said in {u!r}")
+
+# How long each toss takes to say at the default rate: the line's kind, the toss, all of it.
+print("toss | before it | to the line's kind | line and coins | all")
+for press, u, before in tosses:
+    m = TOSS.fullmatch(u)
+    kind = duration(u[:m.end(2)])
+    toss_only = duration(u[:m.end(5) + 1])
+    whole = duration(u)
+    lead = sum(duration(b) for b in before)
+    print(f"press {press} | {' + '.join(before)} {lead:.2f} s | {kind:.2f} s | {toss_only:.2f} s | {whole:.2f} s: {u}")
+    log.write(f"timing press {press}: before {lead:.2f} kind {kind:.2f} toss {toss_only:.2f} all {whole:.2f}\n")
+    if kind > 2.0 or toss_only > 4.0:
+        fail(f"press {press}: the line's kind after {kind:.2f} s, the toss after {toss_only:.2f} s: {u!r}")
+log.close()
