@@ -4,7 +4,8 @@
 
 Prints two rectangles, "X Y WIDTH HEIGHT" each, on one line: the program's window named
 WINDOW and the control named CONTROL in it, as the program tells them (Qt 6.4 tells
-them in its own scaled pixels, not the screen's); waits up to ten seconds for them.
+them in its own scaled pixels, not the screen's); waits up to thirty seconds for them,
+since a busy machine with a dozen programs on one bus answers slowly.
 """
 import faulthandler
 import sys
@@ -13,7 +14,7 @@ import time
 import pyatspi
 
 pid, window, control = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-faulthandler.dump_traceback_later(30, exit=True)
+faulthandler.dump_traceback_later(60, exit=True)
 
 
 def find(acc, name):
@@ -31,7 +32,7 @@ def find(acc, name):
     return None
 
 
-end = time.monotonic() + 10
+end = time.monotonic() + 30
 while time.monotonic() < end:
     for app in pyatspi.Registry.getDesktop(0):
         try:

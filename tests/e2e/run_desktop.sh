@@ -372,7 +372,10 @@ run_job() {
   local name=$1
   shift
   (
+    # A subshell starts without the script's traps: its own servers are its own to stop.
     groups=() job_pids=()
+    trap stop_all EXIT
+    trap 'exit 1' TERM INT
     "$@"
   ) >"$out/$name.log" 2>&1 &
   jobs_started+=("$name:$!")

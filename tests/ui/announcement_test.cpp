@@ -99,6 +99,8 @@ TEST(Announcement, EachPressSaysWhatItShowed) {
 
 // What the notice said when a widget took the focus.
 class FocusWitness : public QObject {
+  Q_OBJECT
+
  public:
   FocusWitness(QWidget* watched, QWidget* notice) : notice_(notice) { watched->installEventFilter(this); }
   QStringList said_at_focus;
@@ -212,3 +214,5 @@ TEST(Announcement, HelpIsHeardAsItReads) {
 
 }  // namespace
 }  // namespace veliron
+
+#include "announcement_test.moc"
