@@ -106,7 +106,7 @@ ln -s pts/ptmx "$r/dev/ptmx"
 ln -s /proc/self/fd "$r/dev/fd"
 for i in 0 1 2; do ln -s "/proc/self/fd/$i" "$r/dev/$(echo stdin stdout stderr | cut -d" " -f$((i + 1)))"; done
 mount -t tmpfs tmpfs "$r/tmp"
-chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" \
+chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" VELIRON_TEST_EXCLUDE="${VELIRON_TEST_EXCLUDE:-}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   bash -c "cd /root/veliron && bash tools/test.sh" </dev/null
 '
