@@ -69,7 +69,8 @@ TForm2::TForm2(QWidget* parent)
 // larger or smaller by the screen or by its frame stretches the text box by as much,
 // and moves the button with its corner.
 void TForm2::LayOut() {
-  const QSize frame = frameGeometry().size() - size();  // none until the platform tells it
+  const QMargins margins = FrameMargins(this);
+  const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
   const QSize grown = size() - (kOuter - frame);
   Memo1->setGeometry(5, 0, std::max(0, 398 + grown.width()), std::max(0, 561 + grown.height()));
   Button1->setGeometry(312 + grown.width(), 568 + grown.height(), 75, 25);

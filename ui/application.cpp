@@ -84,6 +84,13 @@ QPoint PlaceOnScreen(const QRect& frame, const QRect& available) {
           axis(frame.y(), frame.height(), available.top(), available.bottom() + 1)};
 }
 
+// From the window's own handle: on Qt 6.11's Wayland the widget's frame geometry
+// leaves out the decorations that the handle has drawn.
+QMargins FrameMargins(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
 namespace {
 
 constexpr Qt::WindowStates kBlownUp = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -133,10 +140,11 @@ class WindowKeeper : public QObject {
   // Once the frame is known: the outer size and the frame's place, once.
   void Fit() {
     if (placed_) return;
-    const QSize frame = window_->frameGeometry().size() - window_->geometry().size();
+    const QMargins margins = FrameMargins(window_);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (frame.width() > 0 || frame.height() > 0) {
       placed_ = true;
-      const QPoint inset = window_->geometry().topLeft() - window_->frameGeometry().topLeft();
+      const QPoint inset(margins.left(), margins.top());
       normal_ = QRect(Place() + inset, Outer() - frame);
       window_->resize(Outer() - frame);
       // A window manager may shift a new window by its frame: put the frame itself in place.

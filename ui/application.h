@@ -4,6 +4,7 @@
 // and the window font.
 
 #include <QApplication>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -34,6 +35,9 @@ bool LoadQtWords(QTranslator& words);
 // of it as the screen's available area holds; it stands at `designed` where that
 // fits the area; and a maximise request, from wherever, is undone.
 void KeepWindow(QWidget* window, QPoint designed, QSize outer);
+
+// The frame the platform draws around a window, none until it tells it.
+QMargins FrameMargins(const QWidget* window);
 
 // Where a window's frame goes: its designed place, moved by the least amount that
 // brings it inside the available area; a frame larger than the area keeps its top
