@@ -121,7 +121,8 @@ std::vector<Conversion> Tokenize(std::string_view fmt, std::string_view ampm_fmt
 std::string ToCp1251(std::string_view text, std::string_view codeset) {
   // iconv reads the locale's charset, whatever it is; Windows-1251 itself is the shared table.
   const std::string from = codeset.empty() ? std::string("UTF-8") : std::string(codeset);
-  Iconv to_wide("UTF-32LE", from.c_str());
+  // UCS-4 is built into glibc's iconv; UTF-32 would load a module of its own at start-up.
+  Iconv to_wide("UCS-4LE", from.c_str());
   std::string wide;
   if (!to_wide.ok() || !to_wide.Convert(text, wide)) {
     // Unreadable input: keep what is plain ASCII.

@@ -9,6 +9,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 #include "Unit2.h"
 #include "ansi.h"
 #include "application.h"
@@ -20,7 +23,6 @@ using namespace Qt::StringLiterals;
 
 TForm1* Form1 = nullptr;
 
-using namespace Qt::StringLiterals;
 using veliron::TViewControl;
 
 TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget* parent)
@@ -127,13 +129,13 @@ void TForm1::AddKeys() {
 // The text in front: the instructions where they are shown, else the reading, if any.
 TLabel* TForm1::FrontText() const {
   if (!Label4->isHidden()) return Label4;
-  if (!Label7->isHidden() && !reading_.empty()) return Label7;
+  if (!Label7->isHidden() && !Reading().empty()) return Label7;
   return nullptr;
 }
 
 void TForm1::Copy() {
   if (const TLabel* text = FrontText())
-    QGuiApplication::clipboard()->setText(text == Label4 ? Label4->text() : FromAnsi(veliron::Prose(reading_)));
+    QGuiApplication::clipboard()->setText(text == Label4 ? Label4->text() : FromAnsi(veliron::Prose(Reading())));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
@@ -235,6 +237,14 @@ void TForm1::IndexControls() {
                                           Image13, Image14, Image15, Image16, Image17, Image18};
   for (int n = 1; n <= 18; ++n)
     controls_[static_cast<std::size_t>(veliron::ImageControl(n))] = images[static_cast<std::size_t>(n - 1)];
+  // Hidden top to bottom, each control's place joins the region to repaint at its end, where
+  // joining is cheapest: a sixth of the reading's press.
+  for (std::size_t i = 0; i < kControlCount; ++i) by_place_[i] = static_cast<TViewControl>(i);
+  const auto place = [this](TViewControl c) {
+    const QWidget* w = Control(c);
+    return w == this ? std::pair(-1, -1) : std::pair(w->y(), w->x());
+  };
+  std::ranges::stable_sort(by_place_, {}, place);
 }
 
 // Nothing repaints inside a handler, so showing and hiding can wait for its end;
@@ -245,11 +255,12 @@ void TForm1::Batched(Handler&& handler) {
     TForm1& form;
     ~Apply() {
       std::array<bool, kControlCount> shown{};
-      for (std::size_t i = 0; i < form.wishes_.size(); ++i) {
-        if (!form.wishes_[i]) continue;
-        shown[i] = *form.wishes_[i];
-        form.Control(static_cast<TViewControl>(i))->setVisible(*form.wishes_[i]);
-        form.wishes_[i].reset();
+      for (const TViewControl control : form.by_place_) {
+        auto& wish = form.wishes_[static_cast<std::size_t>(control)];
+        if (!wish) continue;
+        shown[static_cast<std::size_t>(control)] = *wish;
+        form.Control(control)->setVisible(*wish);
+        wish.reset();
       }
       form.batching_ = false;
       // This runs as a press unwinds from an error too: nothing may escape it.
@@ -278,6 +289,9 @@ void TForm1::SetShown(TViewControl control, bool shown) {
 }
 
 void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
+  // Every reading sets the instructions again, every toss a coin's face it often had.
+  std::string& had = captions_[static_cast<std::size_t>(control)];
+  if (had == text) return;
   const QString caption = FromAnsi(text);
   if (control == TViewControl::Button1) Button1->setText(caption);
   else if (control == TViewControl::Form1) setWindowTitle(caption);
@@ -287,8 +301,8 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
       label->setAccessibleName(SpokenAnsi(text));
     label->SetCaption(caption);
   }
-  if (control == TViewControl::Label7) reading_ = text;
   // a picture box has no caption: nothing to set
+  had = text;
 }
 
 std::int32_t TForm1::GetTag(TViewControl control) { return control == TViewControl::Form1 ? Tag : Button1->Tag; }

@@ -97,9 +97,12 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   std::array<QWidget*, kControlCount> controls_{};
   bool batching_ = false;
   std::array<std::optional<bool>, kControlCount> wishes_{};
+  std::array<veliron::TViewControl, kControlCount> by_place_{};  // top to bottom, left to right
+  std::array<std::string, kControlCount> captions_;  // as the core gave them
+  // the reading last given to Label7, as the core laid it out
+  const std::string& Reading() const { return captions_[static_cast<std::size_t>(veliron::TViewControl::Label7)]; }
   TAnnouncer* announcer_;
   QAction* copy_ = nullptr;
-  std::string reading_;  // the reading last given to Label7, as the core laid it out
   bool greeted_ = false;  // the instructions said at the first activation
 };
 

@@ -30,7 +30,7 @@ using testing::FakePlatform;
 using testing::SeedForHeads;
 
 // Light text on a dark window, and a link colour that is too dark for that window
-// (3.1:1), as dark schemes often have it.
+// (3.07:1), as dark schemes often have it.
 QPalette DarkScheme() {
   const QColor text(0xE6, 0xE6, 0xE6), window(0x2D, 0x31, 0x36), button(0x3A, 0x3F, 0x45);
   QPalette p(text, button, button.lighter(150), button.darker(150), button.darker(120), text, Qt::white,
@@ -177,6 +177,22 @@ class DarkPalette : public ::testing::Test {
   std::unique_ptr<TForm1> form;
   std::unique_ptr<TForm2> help;
 };
+
+// Contrasts as the web's accessibility guidelines work them out, to two places.
+TEST(Contrast, AsTheGuidelinesWorkItOut) {
+  const struct {
+    QRgb a, b;
+    double ratio;
+  } cases[] = {
+      {0x000000, 0xFFFFFF, 21.00}, {0xFFFFFF, 0xFFFFFF, 1.00}, {0x767676, 0xFFFFFF, 4.54},
+      {0x0000FF, 0xFFFFFF, 8.59},  {0xFF0000, 0x000000, 5.25}, {0x2F7FC0, 0x2D3136, 3.07},
+      {0x0A0A0A, 0x000000, 1.06},  {0x000000, 0xEFEFEF, 18.26},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(Contrast(QColor(c.a), QColor(c.b)), c.ratio, 0.005) << std::hex << c.a << " on " << c.b;
+    EXPECT_DOUBLE_EQ(Contrast(QColor(c.a), QColor(c.b)), Contrast(QColor(c.b), QColor(c.a)));
+  }
+}
 
 TEST_F(DarkPalette, EveryTextStandsOut) {
   QApplication::setPalette(DarkScheme());
