@@ -9,11 +9,12 @@ program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "atspi: $*" >&2; exit 1; }
-# shellcheck source=SCRIPTDIR/atspi_bus.sh
-source "$here/atspi_bus.sh"
-start_x_desktop
+# shellcheck source=SCRIPTDIR/session.sh
+source "$here/session.sh"
+start_x_desktop 1280x1024
 start_accessibility_bus
-start_program "$program"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program"
+main_window
 
 # In the background, so that a stop from outside reaches the trap at once.
 start listener.log /usr/bin/python3 "$here/atspi_listener.py" "$main" "$app" "$out" "$(cd "$here/../.." && pwd)"

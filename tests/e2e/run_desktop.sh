@@ -17,47 +17,16 @@ entry=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "desktop${where:+ $where}: $*" >&2; exit 1; }
 # Every service, X server and program in a process group of its own (start, cleanup).
-# shellcheck source=SCRIPTDIR/atspi_bus.sh
-source "$here/atspi_bus.sh"
-rm -f "$out"/*.png
-stop_all() {
-  cleanup
-  groups=()
-}
+# shellcheck source=SCRIPTDIR/session.sh
+source "$here/session.sh"
 # The screens are checked side by side, each in a job of its own.
 job_pids=()
 stop_everything() {
   for j in "${job_pids[@]}"; do kill -TERM "$j" 2>/dev/null || true; done
   for j in "${job_pids[@]}"; do wait "$j" 2>/dev/null || true; done
-  stop_all
+  cleanup
 }
 trap stop_everything EXIT
-
-LSAN_OPTIONS="suppressions=$(cd "$here/.." && pwd)/lsan.supp"
-export LSAN_OPTIONS
-unset QT_QPA_PLATFORM
-
-# desktop WIDTHxHEIGHT: a fresh X server of that size, on a free display, with openbox on it.
-desktop() {
-  local fd display_number
-  exec {fd}<> <(:)
-  start "xvfb-$where.log" Xvfb -displayfd "$fd" -screen 0 "${1}x24" -nolisten tcp -noreset
-  read -r -t 30 -u "$fd" display_number || fail "Xvfb did not start"
-  exec {fd}<&-
-  export DISPLAY=":$display_number"
-  start "openbox-$where.log" openbox
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not start"
-}
-
-start_program() {
-  setsid "$program" </dev/null >>"$out/program-$where.log" 2>&1 &
-  app=$!
-  groups+=("$app")
-}
 
 # client_of WINDOW: its client area, "left top width height", once it is mapped and
 # viewable (it fails while the window is not there yet or no longer).
@@ -123,15 +92,6 @@ window_gone() {
 }
 
 maximised() { xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED; }
-
-# The program ends by itself within ten seconds, with status 0.
-program_ends() {
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app" 2>/dev/null && fail "program still running after $1"
-  local status=0
-  wait "$app" || status=$?
-  [ "$status" -eq 0 ] || { cat "$out/program-$where.log" >&2; fail "exit status $status after $1"; }
-}
 
 # ---------------------------------------------------------------- any screen
 
@@ -209,8 +169,8 @@ near() { awk -v a="$1" -v b="$2" -v slack="$3" 'BEGIN { split(a, p, " "); split(
 check_screen() {
   sw=$1 sh=$2 scale=$3
   where="${sw}x${sh}@${scale}"
-  desktop "${sw}x${sh}"
-  QT_SCALE_FACTOR=$scale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program
+  start_x_desktop "${sw}x${sh}" "$where"
+  QT_SCALE_FACTOR=$scale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program" "program-$where.log"
   local main help frame exit_main help_button memo client before after slack
   slack=$([ "$scale" = 1 ] && echo 0 || echo 2)
 
@@ -257,7 +217,7 @@ check_screen() {
   window_gone '^"Велирон"$' "a click on the help's Выход left the help open"
   settled "$main" >/dev/null
   click_middle "$exit_main"
-  program_ends "a click on the main window's Выход"
+  ends_well "$app" "after a click on the main window's Выход" "program-$where.log"
 }
 
 # ---------------------------------------------------------------- a laptop's desktop
@@ -302,8 +262,8 @@ close_help_by_escape() {
 
 check_laptop() {
   where=laptop
-  desktop 1366x768
-  start_program
+  start_x_desktop 1366x768 "$where"
+  start_program "$program" "program-$where.log"
   main=$(window_named '^Велирон$')
 
   local class icons transient top
@@ -342,7 +302,7 @@ check_laptop() {
   close_help_by_escape
   xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
   xdotool key --clearmodifiers alt+F4
-  program_ends "Alt+F4"
+  ends_well "$app" "after Alt+F4" "program-$where.log"
 }
 
 # ---------------------------------------------------------------- a launcher
@@ -352,7 +312,7 @@ check_laptop() {
 # would spin until it gives up).
 check_startup_notify() {
   where=launcher
-  desktop 1024x768
+  start_x_desktop 1024x768 "$where"
   local completed=false
   /usr/bin/python3 "$here/startup_notify.py" "$program" && completed=true
   grep -qx "StartupNotify=$completed" "$entry" ||
@@ -373,8 +333,8 @@ run_job() {
   shift
   (
     # A subshell starts without the script's traps: its own servers are its own to stop.
-    groups=() job_pids=()
-    trap stop_all EXIT
+    groups=()
+    trap cleanup EXIT
     trap 'exit 1' TERM INT
     "$@"
   ) >"$out/$name.log" 2>&1 &

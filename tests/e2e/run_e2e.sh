@@ -6,35 +6,18 @@
 set -euo pipefail
 program=$1
 out=$2
-mkdir -p "$out"
-rm -f "$out"/*.png
-
-# shellcheck source=xserver.sh
-source "$(dirname "$0")/xserver.sh"
-start_xvfb "$out/xvfb.log"
-openbox >"$out/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-
 fail() { echo "e2e: $*" >&2; exit 1; }
+# shellcheck source=SCRIPTDIR/session.sh
+source "$(dirname "$0")/session.sh"
+start_x_desktop 1280x1024
 
 # Stddev of a client-area rectangle: 0 where nothing but the window colour is drawn.
 spread() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:standard_deviation]' info:; }
 drawn() { awk -v s="$(spread "$1" "$2")" 'BEGIN { exit !(s > 0.02) }'; }
 
-unset QT_QPA_PLATFORM
-LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp"
-export LSAN_OPTIONS
-"$program" </dev/null >"$out/program.log" 2>&1 &
-app=$!
-pids+=("$app")
-
-main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)
+start_program "$program"
+main_window
 [ "$(xdotool getwindowname "$main")" = "Велирон" ] || fail "main window title is '$(xdotool getwindowname "$main")'"
-xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$main")"
 echo "main window client area ${WIDTH}x${HEIGHT} at ${X},${Y}"
@@ -91,9 +74,5 @@ kill -0 "$app" 2>/dev/null || fail "Alt+F4 on the help window ended the program"
 
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
-status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "program still running after Alt+F4"
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
+ends_well "$app" "after Alt+F4"
 echo "e2e: ok, exit status 0"

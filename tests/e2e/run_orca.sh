@@ -10,9 +10,9 @@ program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "orca: $*" >&2; exit 1; }
-# shellcheck source=SCRIPTDIR/atspi_bus.sh
-source "$here/atspi_bus.sh"
-start_x_desktop
+# shellcheck source=SCRIPTDIR/session.sh
+source "$here/session.sh"
+start_x_desktop 1280x1024
 start_accessibility_bus
 home=$(mktemp -d)
 trap 'cleanup; rm -rf "$home"' EXIT
@@ -59,7 +59,8 @@ start orca.log orca --user-prefs "$home/orca" --debug-file "$out/orca-debug.txt"
 for _ in $(seq 300); do [ -s "$spoken" ] && break; sleep 0.1; done
 [ -s "$spoken" ] || fail "Orca said nothing in 30 s; see $out/orca.log and $out/orca-debug.txt"
 
-start_program "$program"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program"
+main_window
 start listener.log /usr/bin/python3 "$here/orca_listener.py" "$main" "$spoken" "$(cd "$here/../.." && pwd)" "$out"
 wait "${groups[-1]}" || { cat "$out/listener.log" >&2; fail "Orca said less than it should; see $out/spoken.txt"; }
 cat "$out/listener.log"

@@ -10,12 +10,11 @@ set -euo pipefail
 program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$out"
-rm -f "$out"/*.png
 fail() { echo "palette: $*" >&2; exit 1; }
-# shellcheck source=xserver.sh
-source "$here/xserver.sh"
-start_xvfb "$out/xvfb.log"
+# shellcheck source=SCRIPTDIR/session.sh
+source "$here/session.sh"
+# Xvfb alone, no window manager.
+start_x_server 1280x1024
 
 # qt6ct's settings of our own; it watches their folder and applies a change at once.
 config=$out/config
@@ -27,14 +26,9 @@ scheme() {
 }
 scheme darker
 
-unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME=$config
-LSAN_OPTIONS="suppressions=$here/../lsan.supp"
-export LSAN_OPTIONS
-"$program" </dev/null >"$out/program.log" 2>&1 &
-app=$!
-pids+=("$app")
-main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)
+start_program "$program"
+main_window
 
 press() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
 presses() { for _ in $(seq "$1"); do press "$main" 341 204; done; }
@@ -80,7 +74,7 @@ airy='#ffffff'
 # shellcheck disable=SC2086
 check dark-start "$main" "$dark" text:instructions:8,16,370,160 $buttons
 presses 6
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086
 check dark-tossed "$main" "$dark" $(pictures) $buttons
 presses 1
 check dark-reading "$main" "$dark" text:reading:8,16,370,150
@@ -95,13 +89,9 @@ check airy-reading "$main" "$airy" text:reading:8,16,370,150
 presses 1
 check airy-instructions "$main" "$airy" text:instructions:8,16,370,160
 presses 6
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046,SC2086
 check airy-tossed "$main" "$airy" $(pictures) $buttons
 
 press "$main" 341 268
-status=0
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "program still running after Выход"
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
+ends_well "$app" "after Выход"
 echo "palette: ok, exit status 0"

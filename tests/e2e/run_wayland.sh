@@ -12,17 +12,16 @@ module=$2
 out=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "wayland: $*" >&2; exit 1; }
-# shellcheck source=SCRIPTDIR/atspi_bus.sh
-source "$here/atspi_bus.sh"
+# shellcheck source=SCRIPTDIR/session.sh
+source "$here/session.sh"
 
 # A runtime directory of its own for the socket and the module's FIFO.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'cleanup; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-LSAN_OPTIONS="suppressions=$(cd "$here/.." && pwd)/lsan.supp"
 # Qt's Wayland leaks lie below libraries without frame pointers: only the full stack names them.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-export LSAN_OPTIONS ASAN_OPTIONS
+export ASAN_OPTIONS
 
 # No compositor yet: one plain line that names the socket tried, and status 1.
 # PLATFORM|WAYLAND_DISPLAY|DISPLAY|what the line names
@@ -58,9 +57,7 @@ unset DISPLAY
 start_accessibility_bus
 
 export QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-setsid "$program" </dev/null >"$out/program.log" 2>&1 &
-app=$!
-groups+=("$app")
+start_program "$program"
 
 start driver.log /usr/bin/python3 "$here/wayland_driver.py" "$app" "$out" "$VELIRON_WESTON_CONTROL" \
   "$VELIRON_WESTON_REPLIES" "$out/weston.log"

@@ -1,10 +1,17 @@
 # shellcheck shell=bash disable=SC2154 # $out and fail() are the sourcing test's
-# Sourced by the end-to-end tests that listen on the accessibility bus: services
-# in process groups of their own, all stopped when the test ends, and a session
-# bus with the AT-SPI bus and its registry. The test sets $out (its log
-# directory, emptied of old logs here) and defines fail() before it sources this.
+# Sourced by every end-to-end test: what it starts runs in process groups of its
+# own, all stopped when the test ends; X servers with or without a window manager,
+# a session bus with the AT-SPI bus and its registry, and the program itself. The
+# test sets $out (its output directory, emptied of old logs and pictures here) and
+# defines fail() before it sources this.
 mkdir -p "$out"
-rm -f "$out"/*.log
+rm -f "$out"/*.log "$out"/*.png
+
+# For every run of the program, those without a display too: the leaks inside system
+# libraries suppressed, and the platform Qt picks by itself, not one left set from outside.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
+export LSAN_OPTIONS
+unset QT_QPA_PLATFORM
 
 # Each service runs in a process group of its own, so that stopping it stops what it spawned.
 groups=()
@@ -24,10 +31,12 @@ start() {
   groups+=($!)
 }
 
+# until_true WHAT COMMAND...: fails with WHAT unless COMMAND succeeds within $tries
+# tenths of a second (ten seconds unless set).
 until_true() {
   local what=$1
   shift
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq "${tries:-100}"); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   fail "$what"
 }
 
@@ -63,37 +72,45 @@ EOF
   until_true "the AT-SPI registry did not start" has_owner "$a11y" org.a11y.atspi.Registry
 }
 
-# ends_well PID WHAT: the program ends by itself, soon after WHAT, with status 0.
+# start_x_server WIDTHxHEIGHT [NAME]: an X server of its own, on a free display, its
+# log xvfb[-NAME].log; exports DISPLAY. Xvfb tells the display it took on a descriptor.
+start_x_server() {
+  local xfd display_number
+  exec {xfd}<> <(:)
+  start "xvfb${2:+-$2}.log" Xvfb -displayfd "$xfd" -screen 0 "${1}x24" -nolisten tcp -noreset
+  read -r -t 30 -u "$xfd" display_number || fail "Xvfb did not start"
+  exec {xfd}<&-
+  export DISPLAY=":$display_number"
+}
+
+# start_x_desktop WIDTHxHEIGHT [NAME]: that X server with openbox on it, running once
+# this returns (given twenty seconds, for the tests that start several side by side).
+start_x_desktop() {
+  start_x_server "$@"
+  start "openbox${2:+-$2}.log" openbox
+  tries=200 until_true "openbox did not start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# start_program PROGRAM [LOG]: the program in a process group of its own, its output in
+# $out/LOG (program.log unless named); sets app (its process).
+start_program() {
+  start "${2:-program.log}" "$1"
+  app=$!
+}
+
+# main_window: the program's main window once it is shown, made the active one where a
+# window manager runs; sets main.
+main_window() {
+  main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+}
+
+# ends_well PID WHAT [LOG]: the program ends by itself, soon after WHAT, with status 0;
+# else its output ($out/LOG, program.log unless named) is shown.
 ends_well() {
   local app=$1 status=0
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app" 2>/dev/null && fail "program still running $2"
   wait "$app" || status=$?
-  [ "$status" -eq 0 ] || { cat "$out/program.log" >&2; fail "exit status $status"; }
-}
-
-# An X server of its own, on a free display, with openbox on it; exports DISPLAY.
-start_x_desktop() {
-  local xfd display_number
-  exec {xfd}<> <(:)
-  start xvfb.log Xvfb -displayfd "$xfd" -screen 0 1280x1024x24 -nolisten tcp -noreset
-  read -r -t 20 -u "$xfd" display_number
-  exec {xfd}<&-
-  export DISPLAY=":$display_number"
-  start openbox.log openbox
-  until_true "openbox did not start" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-}
-
-# start_program PROGRAM: the program on that desktop and on the accessibility bus,
-# its window active; sets app (its process) and main (its window).
-start_program() {
-  unset QT_QPA_PLATFORM
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/lsan.supp"
-  export LSAN_OPTIONS
-  setsid "$1" </dev/null >"$out/program.log" 2>&1 &
-  app=$!
-  groups+=("$app")
-  main=$(xdotool search --sync --onlyvisible --name '^Велирон$' | head -n 1)
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+  [ "$status" -eq 0 ] || { cat "$out/${3:-program.log}" >&2; fail "exit status $status $2"; }
 }
