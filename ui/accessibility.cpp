@@ -75,6 +75,7 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
 namespace {
 
 // Each repair, for the Qt versions whose bridge gets the event wrong; where it is right, its own goes out alone.
+// (Texts given before a window first shows are held back on every version.)
 // Before 6.8 a name or description change carries the object's own path, not the new text (6.4.2 does, 6.8.2 not).
 constexpr bool kMendTextChanges = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
 // A show or hide changes "showing" only, never "visible" (so on 6.4.2, 6.8.2 and 6.11.2, the newest checked).
@@ -143,6 +144,11 @@ void Repair(QAccessibleEvent* event) {
   switch (event->type()) {
     case QAccessible::NameChanged:
     case QAccessible::DescriptionChanged: {
+      // A text given before its window was ever on screen is how a reader first meets it, not a
+      // change; told as one, a busy Orca 48 says it late, before the name of the focus it belongs to.
+      if (const auto* w = qobject_cast<const QWidget*>(event->object());
+          w && !w->window()->testAttribute(Qt::WA_WState_Created))
+        return;
       // Sent in place of the bridge's: screen readers cannot speak an object where they expect a text.
       if constexpr (!kMendTextChanges) break;
       const bool name = event->type() == QAccessible::NameChanged;
@@ -170,7 +176,7 @@ void Repair(QAccessibleEvent* event) {
 }  // namespace
 
 void InstallBusRepairs() {
-  if (g_installed || !(kMendTextChanges || kMendVisibleState)) return;
+  if (g_installed) return;
   g_previous = QAccessible::installUpdateHandler(Repair);
   g_installed = true;
 }

@@ -161,6 +161,11 @@ wait_for("focus on 'Справка'", lambda e: e["type"].startswith("focus") an
 mark = act("key", "--clearmodifiers", "Return")
 memo = wait_for("focus in the help text", lambda e: e["type"].startswith("focus") and e["role"] == pyatspi.ROLE_TEXT, mark)["source"]
 pump(0.3)
+# Its texts come with the window: told as changes as well, a busy reader says them out of turn.
+told = [e for e in events[mark:] if e["type"].endswith(("accessible-name", "accessible-description"))]
+if told:
+    fail(f"opening the help told {len(told)} name or description changes, the first: "
+         f"[{role_name(told[0]['role'])}] {told[0]['type']} {told[0]['data']!r}")
 dialog = memo.parent
 if dialog.name != "Велирон, справка" or not memo.description:
     fail(f"the help is called {dialog.name!r}, its text described as {memo.description!r}")
