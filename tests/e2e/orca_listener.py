@@ -192,9 +192,11 @@ for n in range(2, 7):
         fail(f"help line {n} said {got}, the line is {line.strip()!r}")
     say(f"help Down to line {n}", " | ".join(got))
 
-# Tab away and back: the description is not said again.
+# Tab away and back: the description is not said again. Orca 48 keeps the descriptions it
+# has used for 2 s whatever the program says meanwhile, so the way back comes after that.
 key("Tab")
 settle(len(utterances()) - 1)
+time.sleep(3)
 mark = key("Tab")
 wait_for("the help text again", lambda u: u.startswith("текст справки"), mark)
 back = settle(mark)
