@@ -9,7 +9,8 @@
 # named by suite and that script and made again after a week. Each run unpacks it afresh,
 # clones the commit into /root/veliron and runs `bash tools/test.sh` there, in namespaces
 # of its own: the mounts vanish with the run, every process in it ends when it ends, and
-# its network is loopback only. ctest's logs are copied to build/test-in/SUITE/.
+# its network is loopback only. ctest's logs, and what the end-to-end tests kept,
+# are copied to build/test-in/SUITE/.
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then exec sudo bash "$0" "$@"; fi
 suite=${1:-}
@@ -117,5 +118,9 @@ logs=$repo/build/test-in/$suite
 rm -rf "$logs"
 mkdir -p "$logs"
 cp -r "$root/root/veliron/build/test/Testing/Temporary/." "$logs/" 2>/dev/null || true
+# What the end-to-end tests kept (their programs' and services' logs, Orca's own among them).
+for kept in e2e e2e-desktop e2e-palette atspi orca wayland; do
+  [ -d "$root/root/veliron/build/test/tests/$kept" ] && cp -r "$root/root/veliron/build/test/tests/$kept" "$logs/" 2>/dev/null || true
+done
 say "$([ "$status" -eq 0 ] && echo passed || echo "FAILED with status $status") in $((SECONDS - started)) s; logs in build/test-in/$suite"
 exit "$status"
