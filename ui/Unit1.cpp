@@ -238,7 +238,7 @@ void TForm1::IndexControls() {
   for (int n = 1; n <= 18; ++n)
     controls_[static_cast<std::size_t>(veliron::ImageControl(n))] = images[static_cast<std::size_t>(n - 1)];
   // Hidden top to bottom, each control's place joins the region to repaint at its end, where
-  // joining is cheapest: a sixth of the reading's press.
+  // joining is cheapest: a fifth of the reading's press.
   for (std::size_t i = 0; i < kControlCount; ++i) by_place_[i] = static_cast<TViewControl>(i);
   const auto place = [this](TViewControl c) {
     const QWidget* w = Control(c);
