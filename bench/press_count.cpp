@@ -1,9 +1,10 @@
 // One press of the main button at a given step, for callgrind's instruction
 // counts, which do not drift with the machine's load as times do. Run as
-//   valgrind --tool=callgrind --collect-atstart=no bench_press_count STEP
-// it dumps two counts: the press, then the repaint after it (the posted
-// events up to the end of the paint). The window idles before the press, as a
-// user's would between presses.
+//   valgrind --tool=callgrind --collect-atstart=no bench_press_count STEP [WARM]
+// (WARM: that many whole divinations first, with the glyphs cached by them)
+// it dumps two counts: the press, then the repaint after it (the posted events
+// up to the end of the paint). The window idles before the press, as a user's
+// would between presses.
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -54,7 +55,8 @@ void Idle() {
 int main(int argc, char** argv) {
   UseOffscreenPlatform();
   const int step = argc > 1 ? std::atoi(argv[1]) : 6;
-  if (step < 1 || step > 8) return 2;
+  const int warm = argc > 2 ? std::atoi(argv[2]) : 0;  // whole divinations before the counted press
+  if (step < 1 || step > 8 || warm < 0) return 2;
   int one = 1;
   TApplication application(one, argv);
   veliron::testing::SteppingPlatform platform{1};
@@ -63,6 +65,11 @@ int main(int argc, char** argv) {
   form.show();
   if (!WaitForFirstPaint(*painted, 60000)) return 3;
   delete painted;  // its filter would see every event of the press
+  Idle();
+  for (int press = 0; press < warm * 8; ++press) {
+    form.Button1Click();
+    QCoreApplication::processEvents();
+  }
   Idle();
   for (int i = 0; form.Button1->Tag != step; ++i) {
     if (i > 9) return 4;

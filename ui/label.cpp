@@ -36,7 +36,29 @@ void TLabel::SetCaption(const QString& caption) {
 QSize TLabel::TextSize(const QString& caption) { return caption.isEmpty() ? QSize() : Layout(caption).size; }
 
 void TLabel::Prepare(const QString& caption) {
-  if (!caption.isEmpty()) Layout(caption);
+  if (caption.isEmpty()) return;
+  const Laid& laid = Layout(caption);
+  const std::optional<Colours> colours = PaintedColours();
+  if (!colours) return;
+  QImage image(laid.size, QImage::Format_RGB32);
+  image.fill(colours->ground);
+  QPainter painter(&image);
+  Draw(painter, laid);
+  painter.end();
+  painted_ = {laid.layout, image, *colours};
+}
+
+// A painted caption is copied one to one, so only at a scale of 1, and only
+// onto the opaque plain colour Qt fills the label with.
+std::optional<TLabel::Colours> TLabel::PaintedColours() const {
+  const QBrush ground = palette().brush(backgroundRole());
+  if (devicePixelRatioF() != 1 || ground.style() != Qt::SolidPattern || !ground.isOpaque()) return std::nullopt;
+  return Colours{ground.color().rgb(), Ink().rgb()};
+}
+
+void TLabel::Draw(QPainter& painter, const Laid& laid) const {
+  painter.setPen(Ink());
+  laid.layout->draw(&painter, QPointF(0, 0));
 }
 
 QSize TLabel::sizeHint() const { return shown_.size; }
@@ -72,14 +94,19 @@ const TLabel::Laid& TLabel::Layout(const QString& caption) {
 void TLabel::paintEvent(QPaintEvent*) {
   if (!shown_.layout) return;
   QPainter painter(this);
-  painter.setPen(Ink());
-  shown_.layout->draw(&painter, QPointF(0, 0));
+  // Painted in other colours than the palette's now, the caption is drawn afresh.
+  if (painted_.layout == shown_.layout && PaintedColours() == painted_.colours &&
+      painter.deviceTransform().type() <= QTransform::TxTranslate)
+    painter.drawImage(0, 0, painted_.image);
+  else
+    Draw(painter, shown_);
 }
 
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     laid_.clear();
+    painted_ = {};
     const QString caption = text();
     shown_ = caption.isEmpty() ? Laid{} : Layout(caption);
     resize(shown_.size);

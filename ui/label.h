@@ -5,10 +5,12 @@
 // palette, whichever palette is in force, legible on the window's colour.
 
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 
 class TLabel : public QLabel {
   Q_OBJECT
@@ -20,7 +22,8 @@ class TLabel : public QLabel {
   void SetCaption(const QString& caption);
   // The size the label takes for a caption: the widest line by 13 px a line.
   QSize TextSize(const QString& caption);
-  // Lays a caption out ahead, so that showing it later costs no shaping.
+  // Lays a caption out and paints it ahead, so that showing it later costs no
+  // shaping and its repaint only copies pixels.
   void Prepare(const QString& caption);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -37,9 +40,25 @@ class TLabel : public QLabel {
   };
   const Laid& Layout(const QString& caption);
   QColor Ink() const;
+  void Draw(QPainter& painter, const Laid& laid) const;
+
+  // The ground Qt fills the label with and the ink, where a caption can be painted ahead on them.
+  struct Colours {
+    QRgb ground = 0;
+    QRgb ink = 0;
+    bool operator==(const Colours&) const = default;
+  };
+  std::optional<Colours> PaintedColours() const;
+  // The one caption painted ahead: the one about to show, or showing.
+  struct Painted {
+    std::shared_ptr<QTextLayout> layout;
+    QImage image;
+    Colours colours;
+  };
 
   QPalette::ColorRole ink_;
 
   QHash<QString, Laid> laid_;
   Laid shown_;
+  Painted painted_;
 };

@@ -20,8 +20,12 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ansi.h"
+#include "application.h"
 #include "colours.h"
 #include "fakes.h"
+#include "label.h"
+#include "numbering.h"
 
 namespace veliron {
 namespace {
@@ -312,6 +316,32 @@ TEST_F(DarkPalette, FollowsAChangeWhileRunning) {
   expect_as_made(8, "the instructions over the reading");
   QApplication::setPalette(designed_);
   expect_as_made(8, "the designed palette again");
+}
+
+// A reading painted ahead, while the user looks at the six lines, shows exactly as one
+// drawn when it shows, also when the palette changed in between.
+TEST(Labels, ReadingPaintedAheadShowsAsDrawn) {
+  const QString reading = FromAnsi(readingtext(1));
+  const QPalette designed = QApplication::palette();
+  struct Case {
+    const char* what;
+    QPalette ahead, shown;
+  };
+  for (const Case& c : {Case{"the designed palette", designed, designed},
+                        Case{"a dark scheme", DarkScheme(), DarkScheme()},
+                        Case{"painted under a dark scheme, shown under another", DarkScheme(), SepiaScheme()}}) {
+    TLabel drawn(nullptr, QString(), WindowFont(), QPalette::WindowText);
+    TLabel ahead(nullptr, QString(), WindowFont(), QPalette::WindowText);
+    ahead.setPalette(c.ahead);
+    ahead.Prepare(reading);
+    ahead.setPalette(c.shown);
+    drawn.setPalette(c.shown);
+    ahead.SetCaption(reading);
+    drawn.SetCaption(reading);
+    const QImage want = drawn.grab().toImage();
+    EXPECT_GT(want.width(), 300) << c.what;
+    EXPECT_EQ(ahead.grab().toImage(), want) << c.what;
+  }
 }
 
 // While the help window is open the main window is disabled, and its texts and
