@@ -53,7 +53,7 @@ void TLabel::Prepare(const QString& caption) {
 std::optional<TLabel::Colours> TLabel::PaintedColours() const {
   const QBrush ground = palette().brush(backgroundRole());
   if (devicePixelRatioF() != 1 || ground.style() != Qt::SolidPattern || !ground.isOpaque()) return std::nullopt;
-  return Colours{ground.color().rgb(), Ink().rgb()};
+  return Colours{ground.color().rgb(), Ink().rgba()};
 }
 
 void TLabel::Draw(QPainter& painter, const Laid& laid) const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLinearGradient>
 #include <QPalette>
 #include <QScreen>
 #include <QTest>
@@ -323,13 +324,19 @@ TEST_F(DarkPalette, FollowsAChangeWhileRunning) {
 TEST(Labels, ReadingPaintedAheadShowsAsDrawn) {
   const QString reading = FromAnsi(readingtext(1));
   const QPalette designed = QApplication::palette();
+  QPalette shaded = designed;  // a ground that is no plain colour
+  QLinearGradient gradient(0, 0, 300, 0);
+  gradient.setColorAt(0, Qt::white);
+  gradient.setColorAt(1, QColor(0x88, 0x88, 0x88));
+  shaded.setBrush(QPalette::Window, gradient);
   struct Case {
     const char* what;
     QPalette ahead, shown;
   };
   for (const Case& c : {Case{"the designed palette", designed, designed},
                         Case{"a dark scheme", DarkScheme(), DarkScheme()},
-                        Case{"painted under a dark scheme, shown under another", DarkScheme(), SepiaScheme()}}) {
+                        Case{"painted under a dark scheme, shown under another", DarkScheme(), SepiaScheme()},
+                        Case{"a shaded ground", shaded, shaded}}) {
     TLabel drawn(nullptr, QString(), WindowFont(), QPalette::WindowText);
     TLabel ahead(nullptr, QString(), WindowFont(), QPalette::WindowText);
     ahead.setPalette(c.ahead);
