@@ -76,10 +76,10 @@ struct TPressTimes {
 // events (no timers) paints the window and returns when the paint is done.
 template <typename Press>
 TPressTimes TimedPress(Press&& press) {
-  TPaintCount paints;
   const auto start = std::chrono::steady_clock::now();
   press();
   const auto pressed = std::chrono::steady_clock::now();
+  TPaintCount paints;  // only now: its filter would see every event of the press
   QCoreApplication::sendPostedEvents();
   const auto painted = std::chrono::steady_clock::now();
   TPressTimes t{std::chrono::duration<double>(pressed - start).count(),

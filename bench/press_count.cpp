@@ -76,10 +76,10 @@ int main(int argc, char** argv) {
     form.Button1Click();
     Idle();
   }
-  TFirstPaint repainted(&form);
   VELIRON_COUNT_ON;
   form.Button1Click();
   VELIRON_COUNT_DUMP("press");
+  TFirstPaint repainted(&form);  // only now: its filter would see every event of the press
   QCoreApplication::sendPostedEvents();
   VELIRON_COUNT_DUMP("repaint");
   VELIRON_COUNT_OFF;
