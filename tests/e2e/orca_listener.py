@@ -165,14 +165,9 @@ for press, k in enumerate(["space", "Return", "space", "Return", "space", "Retur
     say(step, " | ".join(heard[step]))
 
 # The help, reached by Tab and opened with Enter.
-# Each key once what the one before it said has been heard out, as after every press. Orca 48,
-# still busy when a key comes, handles the key after the program has moved the focus, takes the
-# new focus from the window as it does so without a word, and then passes over the focus event
-# as one it has had.
-settle(key("Tab"))
+key("Tab")
 mark = key("Tab")
 wait_for("the help button", lambda u: u.startswith("Справка"), mark)
-settle(mark)
 mark = key("Return")
 at = wait_for("the help text", lambda u: u.startswith("текст справки"), mark)
 opened = settle(mark)
