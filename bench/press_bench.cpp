@@ -10,15 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <unistd.h>
 
 #include "Unit1.h"
 #include "application.h"
+#include "collector.h"
 #include "fakes.h"
 #include "first_paint.h"
 #include "offscreen.h"
@@ -164,40 +161,13 @@ void BM_Divination(benchmark::State& state) {
 }
 BENCHMARK(BM_Divination)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-// Prints as usual and keeps each benchmark's median for the summary rows.
-class TCollector : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal, so that a log or a pipe reads clean.
-  TCollector() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) failed = true;
-      const bool wanted = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
-      if (!wanted) continue;
-      std::string name = run.run_name.function_name;
-      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-      micros[name] = run.GetAdjustedRealTime();  // every benchmark here reports microseconds
-      if (const auto it = run.counters.find("repaint_us"); it != run.counters.end()) repaint[name] = it->second;
-    }
-  }
-  std::map<std::string, double> micros;
-  std::map<std::string, double> repaint;
-  bool failed = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   UseOffscreenPlatform();
   TApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   TCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
-  if (collector.failed) return 1;
+  if (!collector.RunAll(argc, argv)) return 1;
 
   const auto& m = collector.micros;
   if (m.count("BM_Press")) {
@@ -205,14 +175,8 @@ int main(int argc, char** argv) {
     std::cout << "ROW\tOne press of Button1, mean over the cycle\t-\t" << Fixed(press, 1) << " us\t< 50 us\t"
               << (press < 50 ? "met" : "NOT met") << "\n";
   }
-  std::string slowest;
-  for (const auto& [name, us] : m)
-    if (name.rfind("BM_PressAtStep/", 0) == 0 && (slowest.empty() || us > m.at(slowest))) slowest = name;
-  if (!slowest.empty()) {
-    const int step = std::stoi(slowest.substr(slowest.find('/') + 1));
-    const char* what = step <= 5 ? "a toss" : step == 6 ? "the reading" : step == 7 ? "the instructions" : "a new divination";
-    const double us = m.at(slowest);
-    std::cout << "ROW\tSlowest press: step " << step << ", " << what << "\t-\t" << Fixed(us, 1) << " us\t< 20 us\t"
+  if (const auto [step, us] = collector.Slowest("BM_PressAtStep/"); step != 0) {
+    std::cout << "ROW\tSlowest press: step " << step << ", " << PressStep(step) << "\t-\t" << Fixed(us, 1) << " us\t< 20 us\t"
               << (us < 20 ? "met" : "NOT met") << "\n";
   }
   // Half the repaint after the reading press measured before the labels kept their layout.

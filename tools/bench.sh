@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release and runs them on the offscreen platform (no
 # display needed): start-up to the first frame, memory and the work left for
 # after the frame, against three bare windows; the main button's press and the
-# repaint after it; the help window against a bare dialog; callgrind's
+# repaint after it, and the same changes in stock widgets; the help window against a bare dialog; callgrind's
 # instruction counts for start-up, the idle work and three presses.
 # Ends with a table. Run counts: BENCH_RUNS, BENCH_IDLE_RUNS, BENCH_ROUNDS,
 # BENCH_REPETITIONS; BENCH_CALLGRIND=0 skips the instruction counts;
@@ -38,6 +38,8 @@ echo "== help window"
 
 echo "== main button"
 "$bin/bench_press" --benchmark_color=false --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
+  --benchmark_report_aggregates_only=true | tee -a "$out"
+"$bin/bench_press_bare" --benchmark_color=false --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
   --benchmark_report_aggregates_only=true | tee -a "$out"
 
 # The instructions callgrind counts in a run, one number per dump, the last
@@ -94,8 +96,8 @@ echo "qt: $(sed -n 's/^qt //p' "$out"), start-up on ${BENCH_PLATFORM:-offscreen}
 rows=$(grep -c '^ROW' "$out" || true)
 awk -F'\t' 'BEGIN { print "| figure | baseline | value | target | met |"; print "|---|---|---|---|---|" }
   /^ROW/ { printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }' "$out"
-expected=19
-[ "${BENCH_CALLGRIND:-1}" != 0 ] || expected=13
+expected=20
+[ "${BENCH_CALLGRIND:-1}" != 0 ] || expected=14
 if [ "$rows" -ne "$expected" ]; then
   echo "bench: expected $expected rows, got $rows" >&2
   exit 1
