@@ -16,6 +16,7 @@
 #include "bare_font.h"
 #include "bare_shape.h"
 #include "collector.h"
+#include "counting.h"
 #include "cp1251.h"
 #include "numbering.h"
 #include "pictures.h"
@@ -85,9 +86,8 @@ struct TBareWindow {
     for (QLabel* face : faces) face->hide();
   }
 
-  // What one press of the program changes, step by step. Kept a call of its own,
-  // so that callgrind can count it by name as it counts TForm1::Button1Click.
-  [[gnu::noinline]] void Press() {
+  // What one press of the program changes, step by step.
+  void Press() {
     instructions->hide();
     switch (step) {
       case 6:
@@ -128,9 +128,12 @@ struct TBareWindow {
 
 void Repaint() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+// Under callgrind --collect-atstart=no, the timed presses alone are counted.
 double TimedPress(TBareWindow& w) {
   const auto start = std::chrono::steady_clock::now();
+  VELIRON_COUNT_ON;
   w.Press();
+  VELIRON_COUNT_OFF;
   const auto pressed = std::chrono::steady_clock::now();
   QCoreApplication::sendPostedEvents();
   Repaint();

@@ -16,20 +16,10 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "counting.h"
 #include "fakes.h"
 #include "first_paint.h"
 #include "offscreen.h"
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define VELIRON_COUNT_ON CALLGRIND_TOGGLE_COLLECT
-#define VELIRON_COUNT_DUMP(what) CALLGRIND_DUMP_STATS_AT(what)
-#define VELIRON_COUNT_OFF CALLGRIND_TOGGLE_COLLECT
-#else
-#define VELIRON_COUNT_ON
-#define VELIRON_COUNT_DUMP(what)
-#define VELIRON_COUNT_OFF
-#endif
 
 namespace {
 
