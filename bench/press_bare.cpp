@@ -34,7 +34,7 @@ QString Text(std::string_view ansi) {
 struct TBareWindow {
   QWidget window;
   TBareShape shape = BuildBareShape(window);
-  std::array<QWidget*, 18>& images = shape.panes;  // Image1..Image18: tails 1-3, heads 4-6, then the lines
+  std::array<QWidget*, 18>& images = shape.panes;  // Image1..Image18
   QLabel* reading = shape.labels[0];               // Label7
   QLabel* faces[3] = {shape.labels[1], shape.labels[2], shape.labels[3]};  // Label1..Label3
   QLabel* instructions = shape.labels[4];          // Label4
@@ -65,20 +65,22 @@ struct TBareWindow {
     return (seed >> 16) & 1;
   }
 
+  // The pane of a picture control, by the program's own rules of which shows what.
+  QWidget* Pane(veliron::TViewControl picture) {
+    return images[static_cast<std::size_t>(static_cast<int>(picture) - static_cast<int>(veliron::ImageControl(1)))];
+  }
+
   // One toss: the three faces and their captions, and the line of this toss.
   void Toss(int toss) {
     int heads = 0;
-    for (int slot = 0; slot < 3; ++slot) {
-      const bool head = Coin();
-      heads += head ? 1 : 0;
-      images[static_cast<std::size_t>(slot + (head ? 3 : 0))]->show();
-      images[static_cast<std::size_t>(slot + (head ? 0 : 3))]->hide();
-      faces[slot]->setText(Text(veliron::CoinCaption(head ? 1 : 0)));
+    for (int slot = 1; slot <= 3; ++slot) {
+      const std::int32_t coin = Coin() ? 1 : 0;
+      heads += coin;
+      Pane(veliron::CoinPicture(slot, coin))->show();
+      Pane(veliron::CoinPicture(slot, 1 - coin))->hide();
+      faces[slot - 1]->setText(Text(veliron::CoinCaption(coin)));
     }
-    // Line k of the lower trigram in 7-9 (solid) or 10-12, of the upper in 13-15 or 16-18, from the bottom.
-    const int row = toss <= 3 ? 3 - toss : 6 - toss;
-    const std::size_t base = toss <= 3 ? 6 : 12;
-    images[base + static_cast<std::size_t>(row + (heads > 1 ? 0 : 3))]->show();
+    Pane(veliron::LinePicture(toss, heads > 1))->show();
   }
 
   void HideBoard() {
