@@ -1,7 +1,7 @@
 #pragma once
 // The main window's shape in stock widgets, for the baselines: a scroll area
 // and its 26 children at the program's places (18 picture panes, five labels,
-// three buttons), with none of the program's pictures or texts.
+// three buttons), with the buttons' captions and no other text or picture.
 
 #include <QLabel>
 #include <QPushButton>

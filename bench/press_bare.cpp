@@ -1,24 +1,31 @@
 // The floor for a press: the program's controls in stock widgets, shown and
 // hidden and captioned as each press of a divination changes them, timed and
-// repainted as press_bench.cpp times the program's own. No program code runs
-// in a press here: what it costs is what Qt asks for those changes.
+// repainted as press_bench.cpp times the program's own. None of the program's
+// window code runs in a press here, and the changes are made the cheapest way
+// the program knows (net of a hide and show again, top to bottom, captions
+// before showing, the reading laid out at idle): what is left is what Qt asks.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "bare_font.h"
 #include "bare_shape.h"
 #include "collector.h"
 #include "counting.h"
+#include "first_paint.h"
 #include "cp1251.h"
 #include "numbering.h"
+#include "offscreen.h"
 #include "pictures.h"
 #include "stats.h"
 
@@ -30,34 +37,40 @@ QString Text(std::string_view ansi) {
   return s;
 }
 
-// The main window's shape, as bench_startup_bare26 builds it, in the state the program starts in.
+// The main window's shape, as bench_startup_bare26 builds it, showing the instructions alone.
 struct TBareWindow {
   QWidget window;
   TBareShape shape = BuildBareShape(window);
-  std::array<QWidget*, 18>& images = shape.panes;  // Image1..Image18
-  QLabel* reading = shape.labels[0];               // Label7
-  QLabel* faces[3] = {shape.labels[1], shape.labels[2], shape.labels[3]};  // Label1..Label3
-  QLabel* instructions = shape.labels[4];          // Label4
-  QPushButton* button = shape.buttons[0];          // Button1
+  QLabel* reading = shape.labels[0];       // Label7
+  QLabel* instructions = shape.labels[4];  // Label4
+  QPushButton* button = shape.buttons[0];  // Button1
+  // The controls a press shows and hides: Image1..Image18, Label7, Label1..Label3, Label4.
+  std::array<QWidget*, 23> controls{};
+  std::array<std::size_t, 23> by_place{};  // top to bottom, then left to right
+  std::array<std::optional<bool>, 23> wishes{};
+  const QString captions[2] = {Text(veliron::CoinCaption(0)), Text(veliron::CoinCaption(1))};
   std::int32_t step = 0;
   std::uint32_t seed = 1;
+
+  static constexpr std::size_t kReading = 18, kFaces = 19, kInstructions = 22;
 
   TBareWindow() {
     window.setFont(BareFont());
     // As the program does: a grabbed pan gesture would put every event of a press through its filter.
     shape.scroll->viewport()->ungrabGesture(Qt::PanGesture);
-    for (QWidget* image : images) image->hide();
-    reading->hide();
+    std::ranges::copy(shape.panes, controls.begin());
+    std::ranges::copy(shape.labels, controls.begin() + kReading);
+    for (QLabel* label : shape.labels) label->setTextFormat(Qt::PlainText);
+    for (std::size_t i = 0; i < kInstructions; ++i) controls[i]->hide();
     // sized once: a child without a size of its own is laid out again at every show
-    for (QLabel* face : faces) {
-      face->resize(60, 13);
-      face->hide();
-    }
+    for (std::size_t i = kFaces; i < kFaces + 3; ++i) controls[i]->resize(60, 13);
     instructions->setText(Text(veliron::InstructionsText()));
     instructions->adjustSize();
-    // Where the program puts its window; at the screen's corner the offscreen cursor would
-    // lie inside it, and every show and hide would pay for enter and leave events.
-    window.setGeometry(QRect(QPoint(476, 228), QSize(406, 327)));
+    for (std::size_t i = 0; i < by_place.size(); ++i) by_place[i] = i;
+    std::ranges::stable_sort(by_place, {}, [this](std::size_t i) { return std::pair(controls[i]->y(), controls[i]->x()); });
+    // Away from the screen's corner, as the program's window stands: the offscreen cursor
+    // lies there, and inside the window every show and hide would pay for enter and leave events.
+    window.setGeometry(QRect(QPoint(300, 200), QSize(406, 327)));
   }
 
   bool Coin() {
@@ -65,10 +78,12 @@ struct TBareWindow {
     return (seed >> 16) & 1;
   }
 
-  // The pane of a picture control, by the program's own rules of which shows what.
-  QWidget* Pane(veliron::TViewControl picture) {
-    return images[static_cast<std::size_t>(static_cast<int>(picture) - static_cast<int>(veliron::ImageControl(1)))];
+  // The control of a picture, by the program's own rules of which shows what.
+  static std::size_t Pane(veliron::TViewControl picture) {
+    return static_cast<std::size_t>(static_cast<int>(picture) - static_cast<int>(veliron::ImageControl(1)));
   }
+
+  void Want(std::size_t control, bool shown) { wishes[control] = shown; }
 
   // One toss: the three faces and their captions, and the line of this toss.
   void Toss(int toss) {
@@ -76,55 +91,65 @@ struct TBareWindow {
     for (int slot = 1; slot <= 3; ++slot) {
       const std::int32_t coin = Coin() ? 1 : 0;
       heads += coin;
-      Pane(veliron::CoinPicture(slot, coin))->show();
-      Pane(veliron::CoinPicture(slot, 1 - coin))->hide();
-      faces[slot - 1]->setText(Text(veliron::CoinCaption(coin)));
+      Want(Pane(veliron::CoinPicture(slot, coin)), true);
+      Want(Pane(veliron::CoinPicture(slot, 1 - coin)), false);
+      shape.labels[static_cast<std::size_t>(slot)]->setText(captions[coin]);
     }
-    Pane(veliron::LinePicture(toss, heads > 1))->show();
-  }
-
-  void HideBoard() {
-    for (QWidget* image : images) image->hide();
-    for (QLabel* face : faces) face->hide();
+    Want(Pane(veliron::LinePicture(toss, heads > 1)), true);
   }
 
   // What one press of the program changes, step by step.
   void Press() {
-    instructions->hide();
+    Want(kInstructions, false);
     switch (step) {
       case 6:
-        HideBoard();
+        for (std::size_t i = 0; i < kReading; ++i) Want(i, false);
+        for (std::size_t i = kFaces; i < kFaces + 3; ++i) Want(i, false);
         button->setText(QStringLiteral("Сначала"));
-        reading->show();
+        Want(kReading, true);
         step = 7;
-        return;
+        break;
       case 7:
-        instructions->show();
+        Want(kInstructions, true);
         button->setText(QStringLiteral("Далее"));
         step = 8;
-        return;
+        break;
       case 8:
       case 0:
-        reading->hide();
-        for (QLabel* face : faces) face->show();
+        Want(kReading, false);
+        for (std::size_t i = kFaces; i < kFaces + 3; ++i) Want(i, true);
         button->setText(QStringLiteral("Далее"));
         Toss(1);
         step = 1;
-        return;
+        break;
       default:
         Toss(step + 1);
         if (step == 5) {
           button->setText(QStringLiteral("Результат"));
-          // The reading laid out at idle, as the program lays it out, so that what the
-          // next press leaves to Qt is the showing and hiding.
+          // The reading given to its label at idle, while hidden, and laid out there.
           QTimer::singleShot(0, reading, [this] {
             reading->setText(Text(veliron::readingtext(static_cast<std::int32_t>(seed % 64 + 1))));
             reading->adjustSize();
           });
         }
         ++step;
-        return;
+        break;
     }
+    for (const std::size_t i : by_place)
+      if (auto& wish = wishes[i]) {
+        controls[i]->setVisible(*wish);
+        wish.reset();
+      }
+  }
+
+  // Whether the window shows what the program's does after the press made at `made`.
+  bool ShowsAfter(std::int32_t made) const {
+    const auto visible = [](const QWidget* w) { return w->isVisible(); };
+    const auto panes = std::ranges::count_if(shape.panes, visible);
+    const auto faces = std::ranges::count_if(shape.labels.begin() + 1, shape.labels.begin() + 4, visible);
+    if (made == 6) return panes == 0 && faces == 0 && reading->isVisible();
+    if (made == 7) return panes == 0 && faces == 0 && instructions->isVisible();
+    return faces == 3 && panes == 3 + (made == 8 ? 1 : made + 1);
   }
 };
 
@@ -146,8 +171,11 @@ double TimedPress(TBareWindow& w) {
 void BM_BarePressAtStep(benchmark::State& state) {
   const auto step = static_cast<std::int32_t>(state.range(0));
   TBareWindow w;
+  auto* painted = new TFirstPaint(&w.window);
   w.window.show();
-  for (int i = 0; i < 20; ++i) Repaint();
+  const bool shown = WaitForFirstPaint(*painted);
+  delete painted;  // its filter would see every event of the presses
+  if (!shown) return state.SkipWithError("the window was never painted");
   for (auto _ : state) {
     while (w.step != step) {
       w.Press();
@@ -155,6 +183,7 @@ void BM_BarePressAtStep(benchmark::State& state) {
       Repaint();
     }
     state.SetIterationTime(TimedPress(w));
+    if (!w.ShowsAfter(step)) return state.SkipWithError("the press showed other controls than the program's");
   }
 }
 BENCHMARK(BM_BarePressAtStep)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
@@ -162,6 +191,7 @@ BENCHMARK(BM_BarePressAtStep)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseOffscreenPlatform();
   QApplication application(argc, argv);
   application.setFont(BareFont());
   TCollector collector;

@@ -16,6 +16,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "collector.h"
+#include "counting.h"
 #include "fakes.h"
 #include "first_paint.h"
 #include "offscreen.h"
@@ -74,7 +75,9 @@ struct TPressTimes {
 template <typename Press>
 TPressTimes TimedPress(Press&& press) {
   const auto start = std::chrono::steady_clock::now();
+  VELIRON_COUNT_ON;  // under callgrind --collect-atstart=no, the timed presses alone are counted
   press();
+  VELIRON_COUNT_OFF;
   const auto pressed = std::chrono::steady_clock::now();
   TPaintCount paints;  // only now: its filter would see every event of the press
   QCoreApplication::sendPostedEvents();
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
     std::cout << "ROW\tSlowest press: step " << step << ", " << PressStep(step) << "\t-\t" << Fixed(us, 1) << " us\t< 20 us\t"
               << (us < 20 ? "met" : "NOT met") << "\n";
   }
-  // Half the repaint after the reading press measured before the labels kept their layout.
+  // The target for the reading's repaint, in microseconds.
   constexpr double kReadingRepaintTarget = 200;
   const auto& r = collector.repaint;
   for (const auto& [step, what] : {std::pair{6, "the reading"}, std::pair{7, "the instructions"}}) {

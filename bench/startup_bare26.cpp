@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   auto* instructions = new QLabel(text, shape.client);
   instructions->move(8, 16);
   instructions->adjustSize();
+  instructions->stackUnder(shape.buttons[0]);  // the labels lie under the buttons, as in the program
 #endif
   window.resize(406, 327);
   window.show();

@@ -4,7 +4,8 @@
 # after the frame, against three bare windows; the main button's press and the
 # repaint after it, and the same changes in stock widgets; the help window
 # against a bare dialog; callgrind's instruction counts for start-up, the idle
-# work and four presses, each press beside the same one in stock widgets.
+# work, three presses with their repaints, and the timed presses of four steps
+# beside the same ones in stock widgets.
 # Ends with a table. Run counts: BENCH_RUNS, BENCH_IDLE_RUNS, BENCH_ROUNDS,
 # BENCH_REPETITIONS; BENCH_CALLGRIND=0 skips the instruction counts;
 # BENCH_PLATFORM=xcb (with a DISPLAY) times the start-up on that X server.
@@ -22,7 +23,7 @@ export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 out=$(mktemp)
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$out"' EXIT
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$out" "$out.prog" "$out.bare"' EXIT
 bin=$(pwd)/$build/bench
 
 echo "== machine"
@@ -62,6 +63,9 @@ count() {
 }
 millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
 thousands() { awk -v n="$1" 'BEGIN { printf "%.1f k", n / 1e3 }'; }
+what() {
+  case $1 in 1) echo "a toss" ;; 6) echo "the reading" ;; 7) echo "the instructions" ;; 8) echo "a new divination" ;; esac
+}
 
 if [ "${BENCH_CALLGRIND:-1}" != 0 ]; then
   echo "== instruction counts (callgrind)"
@@ -82,17 +86,31 @@ if [ "${BENCH_CALLGRIND:-1}" != 0 ]; then
   echo "after the frame: bare window $bare_idle, Велирон $prog_idle"
   printf 'ROW\tInstructions from the first frame to idle\t%s\t%s\t-\t-\n' "$(millions "$bare_idle")" \
     "$(millions "$prog_idle")" | tee -a "$out"
-  # The stock widgets' press is a mean over the timed presses of BM_BarePressAtStep (its Iterations(500)).
-  bare_presses=500
-  for step in 1 6 7 8; do
+  for step in 1 6 7; do
     mapfile -t n < <(count --collect-atstart=no "$bin/bench_press_count" "$step")
-    stock=$(count --collect-atstart=no "$bin/bench_press_bare" --benchmark_filter="BM_BarePressAtStep/$step/" | head -1)
-    stock=$((stock / bare_presses))
     # n[0] is the run's end, n[1] the press, n[2] the repaint after it.
-    echo "press at step $step: ${n[1]} instructions, its repaint ${n[2]}; in stock widgets $stock"
-    case $step in 1) what="a toss" ;; 6) what="the reading" ;; 7) what="the instructions" ;; 8) what="a new divination" ;; esac
-    printf 'ROW\tInstructions of the press at step %s, %s, and of its repaint, vs the same press in stock widgets\t%s\t%s + %s\t-\t-\n' \
-      "$step" "$what" "$(thousands "$stock")" "$(thousands "${n[1]}")" "$(millions "${n[2]}")" | tee -a "$out"
+    echo "press at step $step: ${n[1]} instructions, its repaint ${n[2]}"
+    printf 'ROW\tInstructions of the press at step %s, %s, and of its repaint\t-\t%s + %s\t-\t-\n' "$step" \
+      "$(what "$step")" "$(millions "${n[1]}")" "$(millions "${n[2]}")" | tee -a "$out"
+  done
+  # The timed presses of one step, 500 of them (the benchmarks' Iterations(500)), in the
+  # program and in stock widgets, each counted alone.
+  presses=500
+  for step in 1 6 7 8; do
+    count --collect-atstart=no "$bin/bench_press" --benchmark_filter="^BM_PressAtStep/$step/" >"$out.prog" &
+    counting=$!
+    count --collect-atstart=no "$bin/bench_press_bare" --benchmark_filter="^BM_BarePressAtStep/$step/" >"$out.bare"
+    wait "$counting"
+    prog=$(head -1 "$out.prog")
+    bare=$(head -1 "$out.bare")
+    if [ "${prog:-0}" -eq 0 ] || [ "${bare:-0}" -eq 0 ]; then
+      echo "bench: no instructions counted at step $step (built without valgrind's header?)" >&2
+      exit 1
+    fi
+    echo "timed presses at step $step: $prog instructions, in stock widgets $bare"
+    printf 'ROW\tInstructions of the press at step %s, %s, mean of %s, vs the same in stock widgets\t%s\t%s\t-\t-\n' \
+      "$step" "$(what "$step")" "$presses" "$(thousands $((bare / presses)))" "$(thousands $((prog / presses)))" |
+      tee -a "$out"
   done
 fi
 
@@ -102,7 +120,7 @@ echo "qt: $(sed -n 's/^qt //p' "$out"), start-up on ${BENCH_PLATFORM:-offscreen}
 rows=$(grep -c '^ROW' "$out" || true)
 awk -F'\t' 'BEGIN { print "| figure | baseline | value | target | met |"; print "|---|---|---|---|---|" }
   /^ROW/ { printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }' "$out"
-expected=21
+expected=24
 [ "${BENCH_CALLGRIND:-1}" != 0 ] || expected=14
 if [ "$rows" -ne "$expected" ]; then
   echo "bench: expected $expected rows, got $rows" >&2
