@@ -22,8 +22,8 @@
 #include "bare_shape.h"
 #include "collector.h"
 #include "counting.h"
-#include "first_paint.h"
 #include "cp1251.h"
+#include "first_paint.h"
 #include "numbering.h"
 #include "offscreen.h"
 #include "pictures.h"
@@ -67,7 +67,8 @@ struct TBareWindow {
     instructions->setText(Text(veliron::InstructionsText()));
     instructions->adjustSize();
     for (std::size_t i = 0; i < by_place.size(); ++i) by_place[i] = i;
-    std::ranges::stable_sort(by_place, {}, [this](std::size_t i) { return std::pair(controls[i]->y(), controls[i]->x()); });
+    const auto place = [this](std::size_t i) { return std::pair(controls[i]->y(), controls[i]->x()); };
+    std::ranges::stable_sort(by_place, {}, place);
     // Away from the screen's corner, as the program's window stands: the offscreen cursor
     // lies there, and inside the window every show and hide would pay for enter and leave events.
     window.setGeometry(QRect(QPoint(300, 200), QSize(406, 327)));

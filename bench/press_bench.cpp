@@ -179,8 +179,8 @@ int main(int argc, char** argv) {
               << (press < 50 ? "met" : "NOT met") << "\n";
   }
   if (const auto [step, us] = collector.Slowest("BM_PressAtStep/"); step != 0) {
-    std::cout << "ROW\tSlowest press: step " << step << ", " << PressStep(step) << "\t-\t" << Fixed(us, 1) << " us\t< 20 us\t"
-              << (us < 20 ? "met" : "NOT met") << "\n";
+    std::cout << "ROW\tSlowest press: step " << step << ", " << PressStep(step) << "\t-\t" << Fixed(us, 1)
+              << " us\t< 20 us\t" << (us < 20 ? "met" : "NOT met") << "\n";
   }
   // The target for the reading's repaint, in microseconds.
   constexpr double kReadingRepaintTarget = 200;
