@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,15 @@ inline const char* PressStep(int step) {
   return step <= 5 ? "a toss" : step == 6 ? "the reading" : step == 7 ? "the instructions" : "a new divination";
 }
 
+// Whether a run failed: Google Benchmark 1.8 put `skipped` in place of `error_occurred`.
+template <typename Run>
+bool Failed(const Run& run) {
+  if constexpr (requires { run.error_occurred; })
+    return run.error_occurred;
+  else
+    return run.skipped == std::remove_cvref_t<decltype(run.skipped)>::SkippedWithError;
+}
+
 class TCollector : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal, so that a log or a pipe reads clean.
@@ -24,7 +34,7 @@ class TCollector : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) failed = true;
+      if (Failed(run)) failed = true;
       const bool wanted = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
       if (!wanted) continue;
       std::string name = run.run_name.function_name;
