@@ -19,6 +19,7 @@ package=(dpkg-dev file)
 bench=(libbenchmark-dev valgrind)
 test_only=(
   libgtest-dev libgmock-dev
+  libbenchmark-dev  # the benchmarks are built with the tests, and their own checks run
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
   python3 python3-pyphen hyphen-ru
   locales-all

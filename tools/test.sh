@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELIRON_WERROR=ON -DVELIRON_SANITIZE=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELIRON_WERROR=ON -DVELIRON_SANITIZE=ON -DVELIRON_BUILD_BENCH=ON
 cmake --build build/test -j"$(nproc)"
 # VELIRON_TEST_EXCLUDE: a regular expression of tests not to run, for a suite where
 # one is known to fail for a reason outside the program (tools/test-in.sh passes it on).

@@ -33,7 +33,6 @@ for p in "${test_only[@]}"; do
   if grep -qxF "$p" <<<"$run"; then fail "the run set holds $p, which only the tests or benchmarks use"; fi
 done
 for p in "${test_only[@]}"; do
-  [ "$p" = libbenchmark-dev ] && continue
   grep -qxF "$p" <<<"$test_set" || fail "the test set lacks $p"
 done
 missing=$(comm -23 <(echo "$run") <(echo "$test_set"))
