@@ -1,5 +1,6 @@
 #pragma once
-// The real clock, counters and time format of this machine (POSIX).
+// The real clock, counters and time format of this machine: system_platform_posix.cpp
+// or system_platform_windows.cpp, whichever the build is for.
 
 #include <string_view>
 
@@ -16,9 +17,12 @@ class TSystemPlatform final : public TPlatform {
   TTimeFormat LongTimeFormat() override;
 };
 
-// The time format of a named locale ("" = the environment's LC_TIME); the C
+// The time format of a named locale: a POSIX name ("ru_RU.UTF-8", "" = the
+// environment's LC_TIME) or a Windows one ("ru-RU", "" = the user's); the C
 // locale's when the name is unknown.
 TTimeFormat TimeFormatOfLocale(std::string_view name);
+
+// POSIX only, from here on.
 
 // Builds the settings from a locale's strftime formats and markers.
 // `codeset` names the charset of `am` and `pm`.
