@@ -42,7 +42,7 @@ TTimeFormat ParseWindowsTimeFormat(std::u16string_view picture, std::u16string_v
         }
         literal += picture[i++];
       }
-      if (literal.empty()) literal = u"'";
+      if (literal.empty()) literal.push_back(u'\'');
       if (hour_seen && !separator_seen) after_hour += literal;
       continue;
     }

@@ -17,7 +17,7 @@
 #include "fakes.h"
 #include "offscreen.h"
 #include "shots.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "application.h"
+#include "desktop.h"
 #include "helptables.h"
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,7 @@ QStringList ReadLines(const QString& path) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  AddOwnFaces();  // the window face, where the program carries it
   QStringList args = QApplication::arguments().mid(1);
   const bool check = args.removeAll(u"--check"_s) > 0;
   if (args.size() != 1) {

@@ -3,7 +3,9 @@
 #
 #   install-deps.sh [ROLE]           ROLE: run (build and start the program), package,
 #   install-deps.sh --print [ROLE]   bench, test, suites (tools/test-in.sh's chroots),
-#                                    all (the default: test and the asset tools)
+#                                    windows (tools/build-windows.sh), windows-test
+#                                    (tools/test-windows.sh), all (the default: test
+#                                    and the asset tools)
 #
 # Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
@@ -37,6 +39,14 @@ test_only=(
 tools=(python3 python3-pil)
 # tools/test-in.sh: the chroot of another suite, its tarball, its loopback-only network.
 suites=(mmdebstrap zstd iproute2 git)
+# tools/build-windows.sh: the cross compiler, Debian's sources of Qt and libjpeg-turbo
+# (dpkg-source unpacks them) and of GoogleTest, the folder's zip and its installer.
+windows=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools nasm dpkg-dev googletest
+  nsis zip git
+)
+# tools/test-windows.sh: Wine, with the fonts that draw its window frames, on an X server
+windows_test=(wine wine64 fonts-wine xvfb xauth openbox xdotool x11-utils xclip imagemagick unzip)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -67,8 +77,10 @@ case "${1:-all}" in
   bench) packages=("${run[@]}" "${bench[@]}") ;;
   test) packages=("${run[@]}" "${package[@]}" "${test_only[@]}") ;;
   suites) packages=("${suites[@]}") ;;
+  windows) packages=("${run[@]}" "${windows[@]}") ;;
+  windows-test) packages=("${run[@]}" "${windows[@]}" "${windows_test[@]}") ;;
   all) packages=("${run[@]}" "${package[@]}" "${test_only[@]}" "${bench[@]}" "${tools[@]}") ;;
-  *) echo "install-deps: unknown role '$1' (run, package, bench, test, suites, all)" >&2; exit 2 ;;
+  *) echo "install-deps: unknown role '$1' (run, package, bench, test, suites, windows, windows-test, all)" >&2; exit 2 ;;
 esac
 if [ "$print" -eq 1 ]; then
   printf '%s\n' "${packages[@]}" | sort -u

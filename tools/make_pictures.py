@@ -385,6 +385,19 @@ def icons():
     return {f"veliron-{n}.png": reduce(face, (n, n)) for n in ICON_SIZES}
 
 
+# The sizes Windows shows a program's own icon at: title bar, task bar, Explorer's views.
+WINDOWS_ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+
+
+def windows_icon(path):
+    """The same face as one .ico file, which the Windows build puts in the program."""
+    face = shade(eagle_relief()).convert("RGBA")
+    face.putalpha(coin_mask())
+    largest = reduce(face, (256, 256))
+    sizes = [(n, n) for n in WINDOWS_ICON_SIZES]
+    largest.save(path, "ICO", sizes=sizes, append_images=[reduce(face, s) for s in sizes[:-1]])
+
+
 def pictures():
     return {
         "tails.jpg": coin_face(tails_relief()),
@@ -420,6 +433,8 @@ def main(argv):
         path = icon_dir / name
         img.save(path, "PNG", optimize=True)
         print(f"{path}: {img.size[0]}x{img.size[1]}")
+    windows_icon(icon_dir / "veliron.ico")
+    print(f"{icon_dir / 'veliron.ico'}: {', '.join(str(n) for n in WINDOWS_ICON_SIZES)}")
     return 0
 
 

@@ -22,6 +22,7 @@
 
 #include "accessibility.h"
 #include "ansi.h"
+#include "desktop.h"
 #include "errorbox.h"
 #include "helptext.h"
 #include "icons.h"
@@ -38,6 +39,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The interface is Russian whatever the user's locale, Qt's own words too.
   if (LoadQtWords(qt_words_)) installTranslator(&qt_words_);
   // One face for the whole program, the error box and the help text's document included.
+  AddOwnFaces();
   setFont(WindowFont());
   QAccessible::installFactory(ProgramAccessibility);
   InstallBusRepairs();

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "application.h"
+#include "desktop.h"
 
 using namespace Qt::StringLiterals;
 
@@ -74,16 +75,16 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
   if (LoadQtWords(qt_words)) QCoreApplication::installTranslator(&qt_words);
   TCommandLine line;
   const auto refuse = [](const QString& why) {
-    std::fprintf(stderr, "veliron: %s\n", qPrintable(why));
+    TellUser(u"veliron: %1\n"_s.arg(why), stderr);
     return 2;
   };
   if (!line.parser.parse(arguments)) return refuse(line.parser.errorText());
   if (line.parser.isSet(line.help)) {
-    std::fputs(qPrintable(line.parser.helpText()), stdout);
+    TellUser(line.parser.helpText(), stdout);
     return 0;
   }
   if (line.parser.isSet(line.version)) {
-    std::printf("veliron %s\n", VELIRON_VERSION);
+    TellUser(u"veliron " VELIRON_VERSION "\n"_s, stdout);
     return 0;
   }
   return refuse(u"лишний аргумент «%1»: программа не открывает файлов и не принимает других аргументов"_s.arg(

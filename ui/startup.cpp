@@ -13,6 +13,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "desktop.h"
 #include "system_platform.h"
 
 namespace {
@@ -111,6 +112,7 @@ int RunProgram(int& argc, char** argv, const std::function<void(TApplication&, T
   // The pictures are ready before any window, as the windows expect them.
   const TPictures pictures = TPictures::Builtin();
   previous_handler = qInstallMessageHandler(WhileConnecting);
+  PrepareDesktop();
   TApplication application(argc, argv);
   qInstallMessageHandler(previous_handler);
   veliron::TSystemPlatform platform;

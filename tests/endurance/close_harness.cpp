@@ -16,7 +16,7 @@
 #include "Unit2.h"
 #include "application.h"
 #include "startup.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 namespace {
 

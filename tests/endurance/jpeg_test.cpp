@@ -17,7 +17,7 @@
 #include "Unit1.h"
 #include "fakes.h"
 #include "jpeg.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 namespace veliron {
 namespace {

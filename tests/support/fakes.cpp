@@ -1,7 +1,7 @@
 #include "fakes.h"
 
 #include "cointoss.h"
-#include "system_platform.h"
+#include "cp1251.h"
 
 namespace veliron::testing {
 
@@ -90,6 +90,18 @@ std::string JoinedWords(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string Ansi(const char* utf8) { return ToCp1251(utf8, "UTF-8"); }
+// The tests' own UTF-8 is well formed; decoded here so that no platform's converter is needed.
+std::string Ansi(const char* utf8) {
+  std::string out;
+  for (const auto* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
+    const int extra = *p >= 0xF0 ? 3 : *p >= 0xE0 ? 2 : *p >= 0xC0 ? 1 : 0;
+    char32_t cp = extra ? *p & (0x3Fu >> extra) : *p;
+    ++p;
+    for (int i = 0; i < extra && *p; ++i) cp = (cp << 6) | (*p++ & 0x3Fu);
+    const int byte = ToCp1251(cp);
+    out += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return out;
+}
 
 }  // namespace veliron::testing

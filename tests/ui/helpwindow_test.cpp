@@ -14,7 +14,7 @@
 #include "Unit2.h"
 #include "fakes.h"
 #include "helptext.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 namespace veliron {
 namespace {

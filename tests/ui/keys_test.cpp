@@ -20,7 +20,7 @@
 #include "fakes.h"
 #include "numbering.h"
 #include "prose.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 using namespace Qt::StringLiterals;
 

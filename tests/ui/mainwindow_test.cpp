@@ -30,7 +30,7 @@
 #include "application.h"
 #include "fakes.h"
 #include "numbering.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 using namespace Qt::StringLiterals;
 

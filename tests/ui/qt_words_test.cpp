@@ -22,7 +22,7 @@
 #include "Unit2.h"
 #include "errorbox.h"
 #include "fakes.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 namespace {
 

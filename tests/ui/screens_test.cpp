@@ -13,7 +13,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "fakes.h"
-#include "windows.h"
+#include "drive_windows.h"
 
 namespace veliron {
 namespace {
