@@ -219,6 +219,7 @@ void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();
   Form2 = help.get();
   help->setWindowTitle(QStringLiteral("\"Велирон\""));
+  KeepBeside(help.get(), this);
   // The main window's dialog: kept above it, and treated so by the window manager.
   help->winId();
   if (QWindow* own = windowHandle()) help->windowHandle()->setTransientParent(own);

@@ -5,8 +5,10 @@
 # those fit; the buttons inside the screen and their windows, drawn, and doing what
 # they say when clicked there; the help's text box and button following a resize by
 # the frame. On a laptop's screen: maximise requests undone, the help tied to the
-# main window and giving the focus back, an ASCII window class. Started as a launcher
-# starts it, the startup notification completed, as the desktop entry promises.
+# main window and giving the focus back, an ASCII window class. The help beside a main
+# window the user moved; both windows fitted again when the screen's mode changes under
+# them. Started as a launcher starts it, the startup notification completed, as the
+# desktop entry promises.
 # Without a display: one plain line and a failure status.
 #
 #   run_desktop.sh PROGRAM OUTDIR DESKTOP_ENTRY
@@ -305,6 +307,70 @@ check_laptop() {
   ends_well "$app" "after Alt+F4" "program-$where.log"
 }
 
+# ---------------------------------------------------------------- a moved window, a changed screen
+
+# expect_at WHAT FRAME LEFT TOP WIDTH HEIGHT: the frame is that one, exactly.
+expect_at() {
+  [ "$2" = "$3 $4 $5 $6" ] || fail "$1 frame $2, not $3 $4 $5 $6"
+}
+
+# set_mode WIDTH HEIGHT: the screen's mode changed, as a user changes it with xrandr
+# (through the helper started as $mode, which holds the modes it made).
+set_mode() {
+  local answer info
+  echo "$1 $2" >&"${mode[1]}"
+  read -r -t 20 answer <&"${mode[0]}" || fail "the mode ${1}x${2} was not set"
+  info=$(xwininfo -root)
+  sw=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  sh=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  [ "$answer $sw $sh" = "$1 $2 $1 $2" ] || fail "after a change to ${1}x${2} the screen is ${sw}x${sh}"
+  sleep 1  # for the window manager's work area, and the program's answer to it
+}
+
+# The help opens beside the main window the user has moved; when the screen's mode
+# changes under both windows, each is fitted to the new screen.
+check_moved_and_changed() {
+  where=changes
+  start_x_desktop 1920x1080 "$where"
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program" "program-$where.log"
+  local frame x y exit_help exit_main
+  main=$(window_named '^Велирон$')
+  # moved towards the bottom right: the help at the designed offset from it, moved up to fit the screen
+  xdotool windowmove "$main" 1450 700
+  frame=$(settled "$main")
+  read -r x y _ <<<"$frame"
+  [ "$x" -gt 1400 ] && [ "$y" -gt 650 ] || fail "the main window did not move: $frame"
+  click_middle "$(control_of "$main" Велирон Справка)"
+  help=$(window_named '^"Велирон"$')
+  expect_at "with the main window at $frame, the help" "$(settled "$help")" $((x - 3)) $((1080 - 637)) 411 637
+  echo "$where main window moved to $frame: the help opens at $(settled "$help")"
+
+  # each window wholly on the screen, at its designed size where that fits, its buttons reachable
+  coproc mode { /usr/bin/python3 "$here/xrandr_mode.py"; }
+  set_mode 800 600
+  expect_at "at 800x600 the main window" "$(settled "$main")" $((800 - 406)) $((600 - 327)) 406 327
+  expect_at "at 800x600 the help" "$(settled "$help")" $((800 - 411)) 0 411 600
+  expect_reachable "at 800x600 the help's Выход" "$(control_of "$help" 'Велирон, справка' Выход)" "$help"
+  set_mode 640 480
+  expect_at "at 640x480 the main window" "$(settled "$main")" $((640 - 406)) $((480 - 327)) 406 327
+  expect_at "at 640x480 the help" "$(settled "$help")" $((640 - 411)) 0 411 480
+  echo "$where at 640x480: main window $(settled "$main"), help $(settled "$help")"
+  # a large screen again: the help its designed size again, where it stood
+  set_mode 1920 1080
+  expect_at "back at 1920x1080 the help" "$(settled "$help")" $((640 - 411)) 0 411 637
+  set_mode 640 480
+  exit_help=$(control_of "$help" 'Велирон, справка' Выход)
+  expect_reachable "at 640x480 the help's Выход" "$exit_help" "$help"
+  click_middle "$exit_help"
+  window_gone '^"Велирон"$' "a click on the help's Выход at 640x480 left the help open"
+  exit_main=$(control_of "$main" Велирон Выход)
+  expect_reachable "at 640x480 the main window's Выход" "$exit_main" "$main"
+  echo "$where at 640x480 the help's Выход $exit_help closes it, the main window's Выход $exit_main"
+  click_middle "$exit_main"
+  ends_well "$app" "after a click on the main window's Выход at 640x480" "program-$where.log"
+  eval "exec ${mode[1]}>&-"
+}
+
 # ---------------------------------------------------------------- a launcher
 
 # The desktop entry says StartupNotify=true only if the program, started with a
@@ -343,6 +409,7 @@ run_job() {
 }
 run_job laptop check_laptop
 run_job launcher check_startup_notify
+run_job changes check_moved_and_changed
 for screen in 800x600@1 1024x600@1 1366x768@1 1366x768@1.25 1366x768@1.5 1366x768@2 \
               1920x1080@1 1920x1080@1.25 1920x1080@1.5 1920x1080@2 2560x1440@2; do
   size=${screen%@*}
