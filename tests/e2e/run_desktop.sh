@@ -441,7 +441,9 @@ for display in "" ":99999"; do
   echo "DISPLAY='$display': status $status, '$message'"
   [ "$status" -eq 1 ] || fail "without a display the exit status is $status"
   [ "$(wc -l <"$out/nodisplay.err")" -eq 1 ] || fail "more than one line without a display: $message"
-  grep -q "no display could be opened (DISPLAY=${display:-not set})" "$out/nodisplay.err" ||
+  expected="DISPLAY=$display"
+  [ -n "$display" ] || expected="DISPLAY не задан"
+  [ "$message" = "veliron: не удалось открыть дисплей ($expected)" ] ||
     fail "unexpected message: $message"
 done
 # A platform that needs no display starts without one, asked for by argument too.
@@ -454,10 +456,12 @@ kill "$offscreen"
 wait "$offscreen" 2>/dev/null || true
 echo "-platform offscreen starts without a display"
 
-# A platform plugin that does not exist is not a missing display.
+# A platform plugin that does not exist is not a missing display: one line that names it, and status 1.
 status=0
-(env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplugin DISPLAY=:0 "$program" </dev/null >/dev/null \
-  2>"$out/noplugin.err") 2>/dev/null || status=$?
-grep -q "no display could be opened" "$out/noplugin.err" && fail "a missing plugin was called a missing display"
-echo "QT_QPA_PLATFORM=nosuchplugin: status $status, Qt's own message"
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplugin DISPLAY=:0 "$program" </dev/null >/dev/null \
+  2>"$out/noplugin.err" || status=$?
+message=$(cat "$out/noplugin.err")
+[ "$status" -eq 1 ] && [ "$message" = "veliron: платформа Qt «nosuchplugin» не найдена" ] ||
+  fail "QT_QPA_PLATFORM=nosuchplugin: status $status, '$message'"
+echo "QT_QPA_PLATFORM=nosuchplugin: status $status, '$message'"
 echo "desktop: ok"
