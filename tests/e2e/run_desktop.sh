@@ -409,7 +409,6 @@ run_job() {
 }
 run_job laptop check_laptop
 run_job launcher check_startup_notify
-run_job changes check_moved_and_changed
 for screen in 800x600@1 1024x600@1 1366x768@1 1366x768@1.25 1366x768@1.5 1366x768@2 \
               1920x1080@1 1920x1080@1.25 1920x1080@1.5 1920x1080@2 2560x1440@2; do
   size=${screen%@*}
@@ -422,6 +421,12 @@ for job in "${jobs_started[@]}"; do
   cat "$out/${job%%:*}.log"
   [ "$status" -eq 0 ] || { echo "desktop: ${job%%:*} failed (status $status)"; failed=1; }
 done
+# After the others: a dozen programs on the one bus at once left its lookups unanswered.
+run_job changes check_moved_and_changed
+status=0
+wait "${job_pids[-1]}" || status=$?
+cat "$out/changes.log"
+[ "$status" -eq 0 ] || { echo "desktop: changes failed (status $status)"; failed=1; }
 echo "desktop: screens and the laptop's desktop in $(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
 [ "$failed" -eq 0 ] || exit 1
 where=""
