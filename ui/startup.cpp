@@ -130,7 +130,9 @@ void WhileConnecting(QtMsgType type, const QMessageLogContext& context, const QS
       Refuse((plugin_missing ? u"платформа Qt «%1» не найдена"_s : u"платформа Qt «%1» не загружается"_s)
                  .arg(plugin_failed.left(80)));
   }
-  if ((wayland_refused || x11_refused) && message.contains(QLatin1String("display"))) return;
+  if ((wayland_refused || x11_refused) &&
+      (message.contains(QLatin1String("display")) || message.contains(QLatin1String("platform plugin"))))
+    return;
   if (previous_handler) previous_handler(type, context, message);
 }
 
