@@ -112,6 +112,7 @@ struct TBareWindow {
         break;
       case 7:
         Want(kInstructions, true);
+        Want(kReading, false);  // behind the instructions, and not drawn
         button->setText(QStringLiteral("Далее"));
         step = 8;
         break;
@@ -149,7 +150,7 @@ struct TBareWindow {
     const auto panes = std::ranges::count_if(shape.panes, visible);
     const auto faces = std::ranges::count_if(shape.labels.begin() + 1, shape.labels.begin() + 4, visible);
     if (made == 6) return panes == 0 && faces == 0 && reading->isVisible();
-    if (made == 7) return panes == 0 && faces == 0 && instructions->isVisible();
+    if (made == 7) return panes == 0 && faces == 0 && instructions->isVisible() && !reading->isVisible();
     return faces == 3 && panes == 3 + (made == 8 ? 1 : made + 1);
   }
 };

@@ -32,4 +32,8 @@ TTimeFormat ParseTimeFormat(std::string_view t_fmt, std::string_view t_fmt_ampm,
 // Converts text to Windows-1251; a character without a form becomes '?'.
 std::string ToCp1251(std::string_view text, std::string_view codeset);
 
+// UTF-8 text as the terminal shows it: in the charset of the environment's LC_CTYPE
+// locale, a character without a form there transliterated or '?'.
+std::string ToTerminal(std::string_view utf8);
+
 }  // namespace veliron

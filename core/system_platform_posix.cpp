@@ -140,6 +140,18 @@ std::string ToCp1251(std::string_view text, std::string_view codeset) {
   return out;
 }
 
+std::string ToTerminal(std::string_view utf8) {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (!loc) return std::string(utf8);
+  const std::string codeset = nl_langinfo_l(CODESET, loc);
+  freelocale(loc);
+  // The C locale's ASCII says nothing of the terminal: UTF-8 there, as Qt writes it.
+  if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968") return std::string(utf8);
+  Iconv to_terminal((codeset + "//TRANSLIT").c_str(), "UTF-8");
+  std::string out;
+  return to_terminal.ok() && to_terminal.Convert(utf8, out) ? out : std::string(utf8);
+}
+
 TTimeFormat ParseTimeFormat(std::string_view t_fmt, std::string_view t_fmt_ampm, std::string_view am,
                             std::string_view pm, std::string_view codeset) {
   TTimeFormat f;

@@ -96,6 +96,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   announcer_ = new TAnnouncer(this);
   NameControls();
   IndexControls();
+  Apply(TViewControl::Label7, true);  // the form shows the reading's label, behind the instructions
   DescribeControls();  // buttons lie above pictures and labels
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
@@ -218,6 +219,7 @@ void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();
   Form2 = help.get();
   help->setWindowTitle(QStringLiteral("\"Велирон\""));
+  KeepBeside(help.get(), this);
   // The main window's dialog: kept above it, and treated so by the window manager.
   help->winId();
   if (QWindow* own = windowHandle()) help->windowHandle()->setTransientParent(own);
@@ -259,7 +261,7 @@ void TForm1::Batched(Handler&& handler) {
         auto& wish = form.wishes_[static_cast<std::size_t>(control)];
         if (!wish) continue;
         shown[static_cast<std::size_t>(control)] = *wish;
-        form.Control(control)->setVisible(*wish);
+        form.Apply(control, *wish);
         wish.reset();
       }
       form.batching_ = false;
@@ -285,7 +287,17 @@ void TForm1::Batched(Handler&& handler) {
 
 void TForm1::SetShown(TViewControl control, bool shown) {
   if (batching_) wishes_[static_cast<std::size_t>(control)] = shown;
+  else Apply(control, shown);
+}
+
+// The instructions stand in front of the reading, which stays behind them; they are
+// narrower than many of its lines, so it is neither drawn nor offered to a screen
+// reader while they show.
+void TForm1::Apply(TViewControl control, bool shown) {
+  if (control == TViewControl::Label7) reading_behind_ = shown;
   else Control(control)->setVisible(shown);
+  if (control == TViewControl::Label7 || control == TViewControl::Label4)
+    Label7->setVisible(reading_behind_ && Label4->isHidden());
 }
 
 void TForm1::SetCaptionText(TViewControl control, std::string_view text) {

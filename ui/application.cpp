@@ -113,11 +113,24 @@ class WindowKeeper : public QObject {
     window->installEventFilter(this);
   }
 
+  QPoint Designed() const { return designed_; }
+  // Where the frame goes now: the designed place, inside the available area.
+  QPoint Place() const { return PlaceOnScreen(QRect(designed_, Outer()), Available()); }
+
+  // A new designed place, before the window shows.
+  void Redesign(QPoint designed) {
+    designed_ = designed;
+    normal_ = QRect(Place(), Outer());
+    window_->move(Place());
+    window_->resize(Outer());
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != window_) return false;
     switch (event->type()) {
       case QEvent::Show:
         if (!placed_) Fit();
+        WatchScreen();
         break;
       case QEvent::Move:
       case QEvent::Resize:
@@ -160,6 +173,35 @@ class WindowKeeper : public QObject {
     if (++tries_ < 20) QTimer::singleShot(50, this, [this] { Fit(); });
   }
 
+  // The screen's available area changes under a shown window (a resolution, a panel,
+  // a monitor gone): it is fitted to the area again as at start, from where it stands.
+  void WatchScreen() {
+    QWindow* handle = window_->windowHandle();
+    if (!handle || watching_) return;
+    watching_ = true;
+    const auto follow = [this](QScreen* screen) {
+      disconnect(area_changed_);
+      if (screen) area_changed_ = connect(screen, &QScreen::availableGeometryChanged, this, [this] { Refit(); });
+    };
+    connect(handle, &QWindow::screenChanged, this, [this, follow](QScreen* screen) {
+      follow(screen);
+      Refit();
+    });
+    follow(handle->screen());
+  }
+
+  void Refit() {
+    if (!window_->isVisible() || (window_->windowState() & kBlownUp)) return;
+    const QScreen* screen = window_->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins margins = FrameMargins(window_);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize outer = outer_.boundedTo(area.size());
+    window_->resize(outer - frame);
+    window_->move(PlaceOnScreen(QRect(window_->frameGeometry().topLeft(), outer), area));
+  }
+
   // The available area of the screen the window opens on.
   QRect Available() const {
     const QScreen* screen = QGuiApplication::screenAt(designed_);
@@ -175,9 +217,6 @@ class WindowKeeper : public QObject {
 
   // The outer size: the designed one, less what the available area lacks.
   QSize Outer() const { return outer_.boundedTo(Available().size()); }
-
-  // The frame's place: the designed one, inside the available area.
-  QPoint Place() const { return PlaceOnScreen(QRect(designed_, Outer()), Available()); }
 
   // Neither window may be maximised: whatever asked, it goes back to its own size and place.
   void Restore() {
@@ -196,7 +235,13 @@ class WindowKeeper : public QObject {
   bool placed_ = false;
   QTimer settle_;
   int tries_ = 0;
+  bool watching_ = false;
+  QMetaObject::Connection area_changed_;
 };
+
+WindowKeeper* KeeperOf(const QWidget* window) {
+  return window->findChild<WindowKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 // Narrow faces in the order they are tried, the one the layout is drawn for first.
 // Liberation Sans Narrow and Nimbus Sans Narrow share Arial Narrow's widths, so the
@@ -297,6 +342,18 @@ QFont ChooseWindowFont() {
 }  // namespace
 
 void KeepWindow(QWidget* window, QPoint designed, QSize outer) { new WindowKeeper(window, designed, outer); }
+
+void KeepBeside(QWidget* window, const QWidget* owner) {
+  WindowKeeper* kept = KeeperOf(window);
+  const WindowKeeper* beside = KeeperOf(owner);
+  if (!kept || !beside) return;
+  const QPoint at = owner->frameGeometry().topLeft();
+  // Within a pixel of its place the owner was not moved: at a scale that splits
+  // pixels, its frame is known only to within one.
+  const QPoint moved = at - beside->Place();
+  if (std::abs(moved.x()) <= 1 && std::abs(moved.y()) <= 1) return;
+  kept->Redesign(kept->Designed() + at - beside->Designed());
+}
 
 QFont WindowFont() {
   static const QFont font = ChooseWindowFont();

@@ -34,7 +34,13 @@ bool LoadQtWords(QTranslator& words);
 // mapping; at a scale that splits the frame's pixels, within a pixel), or as much
 // of it as the screen's available area holds; it stands at `designed` where that
 // fits the area; and a maximise request, from wherever, is undone.
+// Where the screen's available area changes while the window shows, it is fitted to
+// it again: at its designed size where that fits, moved by the least amount inside.
 void KeepWindow(QWidget* window, QPoint designed, QSize outer);
+
+// A kept window about to open beside a kept `owner`: once the user has moved the owner
+// away from its place, its designed place moves by as much, fitted to the screen.
+void KeepBeside(QWidget* window, const QWidget* owner);
 
 // The frame the platform draws around a window, none until it tells it.
 QMargins FrameMargins(const QWidget* window);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "application.h"
@@ -60,10 +61,27 @@ struct TCommandLine {
   }
 };
 
+// An argument echoed back whole could fill the terminal.
+QString Echoed(const QString& text) {
+  constexpr qsizetype kReadable = 80;
+  return text.size() <= kReadable ? text : text.left(kReadable) + u'…';
+}
+
+// Why a write failed, in the program's words, as the C library's may be in another language or charset.
+QString WriteError(int error) {
+  switch (error) {
+    case ENOSPC: return u"на устройстве нет места"_s;
+    case EBADF: return u"вывод закрыт"_s;
+    default: return u"ошибка ввода-вывода %1"_s.arg(error);
+  }
+}
+
 }  // namespace
 
 std::optional<int> AnswerCommandLine(int argc, char** argv) {
   if (argc <= 1) return std::nullopt;  // the usual start pays for nothing here
+  // Told before the application opens any file in its place.
+  const bool output_open = OutputOpen();
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   if (TCommandLine().Start(arguments)) return std::nullopt;
@@ -75,18 +93,18 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
   if (LoadQtWords(qt_words)) QCoreApplication::installTranslator(&qt_words);
   TCommandLine line;
   const auto refuse = [](const QString& why) {
-    TellUser(u"veliron: %1\n"_s.arg(why), stderr);
+    TellUser(stderr, u"veliron: "_s + why + u'\n');
     return 2;
   };
-  if (!line.parser.parse(arguments)) return refuse(line.parser.errorText());
-  if (line.parser.isSet(line.help)) {
-    TellUser(line.parser.helpText(), stdout);
-    return 0;
-  }
-  if (line.parser.isSet(line.version)) {
-    TellUser(u"veliron " VELIRON_VERSION "\n"_s, stdout);
-    return 0;
-  }
+  // As the shell's own tools: an answer that could not be written is a failure, said so.
+  const auto answer = [output_open](const QString& text) {
+    if (output_open && TellUser(stdout, text)) return 0;
+    TellUser(stderr, u"veliron: ответ не записан: %1\n"_s.arg(WriteError(output_open ? errno : EBADF)));
+    return 1;
+  };
+  if (!line.parser.parse(arguments)) return refuse(Echoed(line.parser.errorText()));
+  if (line.parser.isSet(line.help)) return answer(line.parser.helpText());
+  if (line.parser.isSet(line.version)) return answer(u"veliron %1\n"_s.arg(QLatin1String(VELIRON_VERSION)));
   return refuse(u"лишний аргумент «%1»: программа не открывает файлов и не принимает других аргументов"_s.arg(
-      line.parser.positionalArguments().constFirst()));
+      Echoed(line.parser.positionalArguments().constFirst())));
 }

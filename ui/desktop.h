@@ -16,5 +16,8 @@ void AddOwnFaces();
 
 // The command line's answer or refusal, where its user reads it: `stream`
 // (stdout or stderr) in the terminal's own encoding, or a message box where a
-// program has no terminal. False when it could not be told.
-bool TellUser(const QString& text, std::FILE* stream);
+// program has no terminal. False, errno set, when it could not be told whole.
+bool TellUser(std::FILE* stream, const QString& text);
+
+// Whether the standard output is open, asked before anything opens a file in its place.
+bool OutputOpen();

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -22,7 +24,7 @@ void AddOwnFaces() {
     QFontDatabase::addApplicationFont(fonts.filePath(file));
 }
 
-bool TellUser(const QString& text, std::FILE* stream) {
+bool TellUser(std::FILE* stream, const QString& text) {
   const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   const auto wide = reinterpret_cast<const wchar_t*>(text.utf16());
   const auto length = static_cast<DWORD>(text.size());
@@ -33,9 +35,18 @@ bool TellUser(const QString& text, std::FILE* stream) {
   }
   DWORD mode = 0;
   DWORD written = 0;
-  if (GetConsoleMode(handle, &mode)) return WriteConsoleW(handle, wide, length, &written, nullptr) && written == length;
-  // A file or a pipe: UTF-8, which every reader of a redirected stream takes today.
-  const QByteArray bytes = text.toUtf8();
-  return WriteFile(handle, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == static_cast<DWORD>(bytes.size());
+  bool whole = false;
+  if (GetConsoleMode(handle, &mode)) {
+    whole = WriteConsoleW(handle, wide, length, &written, nullptr) && written == length;
+  } else {
+    // A file or a pipe: UTF-8, which every reader of a redirected stream takes today.
+    const QByteArray bytes = text.toUtf8();
+    whole = WriteFile(handle, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == static_cast<DWORD>(bytes.size());
+    if (!whole) errno = GetLastError() == ERROR_DISK_FULL ? ENOSPC : EIO;
+  }
+  return whole;
 }
+
+// Where the output is missing, TellUser shows a box instead.
+bool OutputOpen() { return true; }

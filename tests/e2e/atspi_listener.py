@@ -144,6 +144,11 @@ for press in range(1, 9):
             fail(f"press {press}: the {description} is not said as prose: {said!r}")
         say(f"press {press}", f"{how[press - 1]}: announced the {description} as prose, {len(said)} characters: "
             f"{said[:50]!r}...")
+        if press == 8:  # the reading stays behind the instructions, not to be found there
+            reading = find(frame, lambda a: a.description == "толкование гексаграммы")
+            if states(reading) & {"visible", "showing"}:
+                fail(f"press 8: the reading behind the instructions reports {sorted(states(reading))}")
+            say("press 8", "the reading behind the instructions reports neither visible nor showing")
     if press in CAPTIONS:
         caption = CAPTIONS[press]
         wait_for(f"the caption {caption!r}", lambda e, c=caption: e["type"].endswith("accessible-name")

@@ -5,8 +5,10 @@
 # those fit; the buttons inside the screen and their windows, drawn, and doing what
 # they say when clicked there; the help's text box and button following a resize by
 # the frame. On a laptop's screen: maximise requests undone, the help tied to the
-# main window and giving the focus back, an ASCII window class. Started as a launcher
-# starts it, the startup notification completed, as the desktop entry promises.
+# main window and giving the focus back, an ASCII window class. The help beside a main
+# window the user moved; both windows fitted again when the screen's mode changes under
+# them. Started as a launcher starts it, the startup notification completed, as the
+# desktop entry promises.
 # Without a display: one plain line and a failure status.
 #
 #   run_desktop.sh PROGRAM OUTDIR DESKTOP_ENTRY
@@ -305,6 +307,70 @@ check_laptop() {
   ends_well "$app" "after Alt+F4" "program-$where.log"
 }
 
+# ---------------------------------------------------------------- a moved window, a changed screen
+
+# expect_at WHAT FRAME LEFT TOP WIDTH HEIGHT: the frame is that one, exactly.
+expect_at() {
+  [ "$2" = "$3 $4 $5 $6" ] || fail "$1 frame $2, not $3 $4 $5 $6"
+}
+
+# set_mode WIDTH HEIGHT: the screen's mode changed, as a user changes it with xrandr
+# (through the helper started as $mode, which holds the modes it made).
+set_mode() {
+  local answer info
+  echo "$1 $2" >&"${mode[1]}"
+  read -r -t 20 answer <&"${mode[0]}" || fail "the mode ${1}x${2} was not set"
+  info=$(xwininfo -root)
+  sw=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  sh=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  [ "$answer $sw $sh" = "$1 $2 $1 $2" ] || fail "after a change to ${1}x${2} the screen is ${sw}x${sh}"
+  sleep 1  # for the window manager's work area, and the program's answer to it
+}
+
+# The help opens beside the main window the user has moved; when the screen's mode
+# changes under both windows, each is fitted to the new screen.
+check_moved_and_changed() {
+  where=changes
+  start_x_desktop 1920x1080 "$where"
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program" "program-$where.log"
+  local frame x y exit_help exit_main
+  main=$(window_named '^Велирон$')
+  # moved towards the bottom right: the help at the designed offset from it, moved up to fit the screen
+  xdotool windowmove "$main" 1450 700
+  frame=$(settled "$main")
+  read -r x y _ <<<"$frame"
+  [ "$x" -gt 1400 ] && [ "$y" -gt 650 ] || fail "the main window did not move: $frame"
+  click_middle "$(control_of "$main" Велирон Справка)"
+  help=$(window_named '^"Велирон"$')
+  expect_at "with the main window at $frame, the help" "$(settled "$help")" $((x - 3)) $((1080 - 637)) 411 637
+  echo "$where main window moved to $frame: the help opens at $(settled "$help")"
+
+  # each window wholly on the screen, at its designed size where that fits, its buttons reachable
+  coproc mode { /usr/bin/python3 "$here/xrandr_mode.py"; }
+  set_mode 800 600
+  expect_at "at 800x600 the main window" "$(settled "$main")" $((800 - 406)) $((600 - 327)) 406 327
+  expect_at "at 800x600 the help" "$(settled "$help")" $((800 - 411)) 0 411 600
+  expect_reachable "at 800x600 the help's Выход" "$(control_of "$help" 'Велирон, справка' Выход)" "$help"
+  set_mode 640 480
+  expect_at "at 640x480 the main window" "$(settled "$main")" $((640 - 406)) $((480 - 327)) 406 327
+  expect_at "at 640x480 the help" "$(settled "$help")" $((640 - 411)) 0 411 480
+  echo "$where at 640x480: main window $(settled "$main"), help $(settled "$help")"
+  # a large screen again: the help its designed size again, where it stood
+  set_mode 1920 1080
+  expect_at "back at 1920x1080 the help" "$(settled "$help")" $((640 - 411)) 0 411 637
+  set_mode 640 480
+  exit_help=$(control_of "$help" 'Велирон, справка' Выход)
+  expect_reachable "at 640x480 the help's Выход" "$exit_help" "$help"
+  click_middle "$exit_help"
+  window_gone '^"Велирон"$' "a click on the help's Выход at 640x480 left the help open"
+  exit_main=$(control_of "$main" Велирон Выход)
+  expect_reachable "at 640x480 the main window's Выход" "$exit_main" "$main"
+  echo "$where at 640x480 the help's Выход $exit_help closes it, the main window's Выход $exit_main"
+  click_middle "$exit_main"
+  ends_well "$app" "after a click on the main window's Выход at 640x480" "program-$where.log"
+  eval "exec ${mode[1]}>&-"
+}
+
 # ---------------------------------------------------------------- a launcher
 
 # The desktop entry says StartupNotify=true only if the program, started with a
@@ -355,6 +421,12 @@ for job in "${jobs_started[@]}"; do
   cat "$out/${job%%:*}.log"
   [ "$status" -eq 0 ] || { echo "desktop: ${job%%:*} failed (status $status)"; failed=1; }
 done
+# After the others: a dozen programs on the one bus at once left its lookups unanswered.
+run_job changes check_moved_and_changed
+status=0
+wait "${job_pids[-1]}" || status=$?
+cat "$out/changes.log"
+[ "$status" -eq 0 ] || { echo "desktop: changes failed (status $status)"; failed=1; }
 echo "desktop: screens and the laptop's desktop in $(awk -v a="$began" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
 [ "$failed" -eq 0 ] || exit 1
 where=""
@@ -374,7 +446,9 @@ for display in "" ":99999"; do
   echo "DISPLAY='$display': status $status, '$message'"
   [ "$status" -eq 1 ] || fail "without a display the exit status is $status"
   [ "$(wc -l <"$out/nodisplay.err")" -eq 1 ] || fail "more than one line without a display: $message"
-  grep -q "no display could be opened (DISPLAY=${display:-not set})" "$out/nodisplay.err" ||
+  expected="DISPLAY=$display"
+  [ -n "$display" ] || expected="DISPLAY не задан"
+  [ "$message" = "veliron: не удалось открыть дисплей ($expected)" ] ||
     fail "unexpected message: $message"
 done
 # A platform that needs no display starts without one, asked for by argument too.
@@ -387,10 +461,12 @@ kill "$offscreen"
 wait "$offscreen" 2>/dev/null || true
 echo "-platform offscreen starts without a display"
 
-# A platform plugin that does not exist is not a missing display.
+# A platform plugin that does not exist is not a missing display: one line that names it, and status 1.
 status=0
-(env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplugin DISPLAY=:0 "$program" </dev/null >/dev/null \
-  2>"$out/noplugin.err") 2>/dev/null || status=$?
-grep -q "no display could be opened" "$out/noplugin.err" && fail "a missing plugin was called a missing display"
-echo "QT_QPA_PLATFORM=nosuchplugin: status $status, Qt's own message"
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplugin DISPLAY=:0 "$program" </dev/null >/dev/null \
+  2>"$out/noplugin.err" || status=$?
+message=$(cat "$out/noplugin.err")
+[ "$status" -eq 1 ] && [ "$message" = "veliron: платформа Qt «nosuchplugin» не найдена" ] ||
+  fail "QT_QPA_PLATFORM=nosuchplugin: status $status, '$message'"
+echo "QT_QPA_PLATFORM=nosuchplugin: status $status, '$message'"
 echo "desktop: ok"

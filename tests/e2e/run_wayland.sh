@@ -32,12 +32,12 @@ while IFS='|' read -r platform socket display expected; do
   message=$(cat "$out/nodisplay.err")
   echo "QT_QPA_PLATFORM=$platform WAYLAND_DISPLAY='$socket' DISPLAY='$display': status $status, '$message'"
   [ "$status" -eq 1 ] || fail "without a compositor the exit status is $status"
-  [ "$message" = "veliron: no display could be opened ($expected)" ] || fail "unexpected message: $message"
+  [ "$message" = "veliron: не удалось открыть дисплей ($expected)" ] || fail "unexpected message: $message"
 done <<EOF
-wayland|veliron-missing||WAYLAND_DISPLAY=veliron-missing in $XDG_RUNTIME_DIR
+wayland|veliron-missing||WAYLAND_DISPLAY=veliron-missing в $XDG_RUNTIME_DIR
 wayland|$XDG_RUNTIME_DIR/elsewhere||WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/elsewhere
-wayland|||WAYLAND_DISPLAY=not set, the default wayland-0 in $XDG_RUNTIME_DIR
-wayland;xcb|veliron-missing|:99999|WAYLAND_DISPLAY=veliron-missing in $XDG_RUNTIME_DIR; DISPLAY=:99999
+wayland|||WAYLAND_DISPLAY не задан, по умолчанию wayland-0 в $XDG_RUNTIME_DIR
+wayland;xcb|veliron-missing|:99999|WAYLAND_DISPLAY=veliron-missing в $XDG_RUNTIME_DIR; DISPLAY=:99999
 EOF
 
 export VELIRON_WESTON_CONTROL=$XDG_RUNTIME_DIR/control VELIRON_WESTON_REPLIES=$out/compositor.log

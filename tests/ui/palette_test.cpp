@@ -4,8 +4,10 @@
 // program runs repaints both windows.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -317,6 +320,45 @@ TEST_F(DarkPalette, FollowsAChangeWhileRunning) {
   expect_as_made(8, "the instructions over the reading");
   QApplication::setPalette(designed_);
   expect_as_made(8, "the designed palette again");
+}
+
+// After «Сначала» the instructions stand in front of the reading and cover it wholly:
+// the window looks as it did before the first press, but for the button's caption, after
+// each of the 64 readings, under the designed palette and a dark one, in whichever face
+// and at whichever scale the window is drawn (the font sets and the scaled run give it
+// others); and a screen reader finds the reading behind them as not showing.
+TEST_F(DarkPalette, TheInstructionsCoverTheReading) {
+  for (const QPalette& palette : {designed_, DarkScheme()}) {
+    QApplication::setPalette(palette);
+    Open();
+    help->hide();
+    // what a press may change there: the button's caption
+    const auto shot = [&] {
+      QImage image = form->grab().toImage();
+      QPainter(&image).fillRect(Where(form->Button1, form.get()), Qt::magenta);
+      return image;
+    };
+    const QImage first_sight = shot();
+    std::set<std::int32_t> readings;
+    for (int lines = 0; lines < 64; ++lines) {
+      for (int toss = 0; toss < 6; ++toss) {
+        platform.counter = SeedForHeads((lines >> toss) & 1 ? 3 : 0);
+        form->Button1Click();
+      }
+      form->Button1Click();  // the reading
+      const QString reading = form->Label7->text();
+      readings.insert(form->Divination().State().hexagram);
+      form->Button1Click();  // «Сначала»: the instructions over it
+      ASSERT_EQ(form->Label7->text(), reading) << "the reading stays behind the instructions";
+      ASSERT_FALSE(form->Label4->isHidden());
+      EXPECT_EQ(shot(), first_sight) << "reading " << form->Divination().State().hexagram;
+      QAccessibleInterface* behind = QAccessible::queryAccessibleInterface(form->Label7);
+      ASSERT_NE(behind, nullptr);
+      EXPECT_TRUE(behind->state().invisible) << "reading " << form->Divination().State().hexagram;
+      EXPECT_FALSE(QAccessible::queryAccessibleInterface(form->Label4)->state().invisible);
+    }
+    EXPECT_EQ(readings.size(), 64u);
+  }
 }
 
 // A reading painted ahead, while the user looks at the six lines, shows exactly as one
