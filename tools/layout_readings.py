@@ -49,14 +49,20 @@ SHORT_LAST_WIDTH = 25       # a last line narrower than this looks like an after
 SHORT_LAST_COST = 3         # ...and costs this much for each character it falls short
 BREAK_SHARE_COST = 12       # word breaks off the reading's fair share of the total (squared)
 SIZE_STRETCH_COST = 6       # size off the natural one (squared): spacing must make it up
-# What a typesetter would not sign: each costs more than any line width can win back.
-SHORT_WORD_END_COST = 90    # "не", "в", "для"... left at a line end, torn from its word
+# What a typesetter would not sign: each costs more than the line widths and the file's
+# shares of word breaks and sizes can win back, so that one is left only where the prose
+# allows no layout without one; the least bad of them, a ladder of hyphens, costs least.
+SHORT_WORD_END_COST = 270   # "не", "в", "для"... left at a line end, torn from its word
 WEAK_WORD_END_COST = 20     # a lesser particle there ("ни", "же", "ли")
-WORDLIKE_HEAD_COST = 90     # the part before the hyphen reads as a word ("не-", "пол-", "Ваше-")
-TORN_PREFIX_COST = 60       # a prefix torn with one letter of the root ("поз-воляют")
-POLITE_PRONOUN_COST = 90    # the capital "Вы" forms broken ("Ва-шей")
-LAST_FRAGMENT_COST = 300    # the last line starting with the tail of a broken word
+WORDLIKE_HEAD_COST = 270    # the part before the hyphen reads as a word ("не-", "пол-", "Ваше-")
+TORN_PREFIX_COST = 180      # a prefix torn with one letter of the root ("поз-воляют")
+POLITE_PRONOUN_COST = 270   # the capital "Вы" forms broken ("Ва-шей")
+LAST_FRAGMENT_COST = 500    # the last line starting with the tail of a broken word
 STUB_LAST_COST = 1000       # a last line shorter than the number's prefix
+CARRIED_WORD_COST = 300     # the piece carried to the next line reads as a word ("нуж-но")
+FUNCTION_WORD_COST = 300    # a short function word broken ("ко-гда", "меж-ду")
+TWO_LETTER_CARRY_COST = 10  # two letters carried over; plan() raises it to keep the file's limit
+OFF_MORPHEME_COST = 8       # a break off the word's morpheme seam, where it has one
 
 MIN_QUIRKS = 2              # at least one doubled space and one space before a mark
 
@@ -175,15 +181,49 @@ SHORT_WORDS = {'не', 'но', 'а', 'и', 'в', 'с', 'к', 'у', 'о', 'по',
                'из', 'для', 'без', 'при', 'над', 'под', 'во', 'со', 'ко', 'об', 'обо', 'ото',
                'изо', 'про', 'через', 'перед', 'между'}
 WEAK_WORDS = {'ни', 'же', 'ли', 'бы', 'я', 'ну', 'да'}
-# Short words a fragment before a hyphen may read as; the prose's own words count too.
+# Short words a piece of a broken word may read as; the prose's own words count too.
 COMMON_WORDS = set("""
-не ни на но во по за до да же ли бы то та те тот так как там тут вот где кто что чем тем
-том той его ее их им мы он она оно они все вся уже еще или лишь даже если ведь сам сама
-само сами мой моя наш ваш ваша ваше наша наше полно полна полны полон пол вода гора лес дом
-мир сила дело путь нос рот сон сад род рад бок вес век вид вол ход час ряд мера мало много
-было был стал стол нас вас нам вам себе вне ниже выше лучше больше дар жар бег сто тон ток
-кот ум сын дух одна одно один труд плод свет мол
+не ни на но во по за до да же ли бы ну то та те тот так как там тут вот где кто что чем тем
+том той его ее ей ему их им мы он она оно они вы ты я все вся всем всех уже еще или лишь даже
+если ведь сам сама само сами мой моя мое мои наш ваш ваша ваше наша наше свой своя свое
+полно полна полны полон пол мал мала мало рад рада рады прав права нов стар добр зол зла зло
+тих лих нем ней нее них ним один одна одно одни раз два три сто пять
+вода гора лес дом мир сила дело путь нос рот сон сад род рай рак рог рой ров сок сор суд сук
+сыр сын сом ток тон трон тур ус ум ад бег бок бор бой боль бык век вес вид воз вой вол вор
+газ гул дар дед дно дуб дух дым ель жар жир жук зал зуб ил кит клад кол кон кот лад лай лик
+лоб лось лук луч люд мать мера мех миг мол мост муж мыс нож ночь нрав пар пир пень пес пух
+пыл раб рожь роль рука свет сеть смех стол страх суть тело тень тыл узел хор царь цель час
+чин шаг шар шов шум шут щит юг яд яма дур дура лень лесть ложь мел мера мина нить ода перо
+плод поле река роса соль сор стая суша тайна тема труд ум чаша шея шило щель
+был была было были будь буду будет быть есть ест пил пить лить шить бить мыть жить жил жила
+дал дала дать дай взял брал стал стала стало стали шел шла шло шли мог могу может вел вела
+лег сел села сели стой пой пей лей бей шей мой ной дуй ждал ждет знал знать нес несет лежит
+ниже выше лучше больше меньше вне нас вас нам вам нами вами себе нет надо можно нужно тоже
 """.split())
+# Short words no typesetter breaks: they read at a glance, and their pieces read as
+# other words or as nothing ("ко-гда", "со-бой", "меж-ду", "пото-му").
+FUNCTION_WORDS = set("""
+когда тогда всегда никогда иногда покуда пока тоже также только даже лишь уже еще
+чтобы будто словно если хотя ибо иначе либо зато однако
+собой тобой мной мною тобою собою себя себе него нему ними нее ней
+потому поэтому почему оттого отчего затем зачем потом сейчас теперь тотчас
+между перед через после около кроме среди вокруг возле против ради сквозь вдоль
+вместо внутри снаружи напротив позади впереди сверху снизу извне
+здесь туда сюда оттуда отсюда всюду везде куда откуда никуда нигде
+очень более менее весьма почти вовсе совсем снова опять сразу всего
+этот эта это эти этого этой этому этим этих этими того тому тех теми
+такой такая такое такие таким таких такого такому какой какая какое какие каким каких
+какого свой своя свое свои своей своего своим своих своему своими
+один одна одно одни одной одного одним одних весь вся все всех всем всеми всей всему
+нечто ничто никто некто ничего нечего никого никому ничем
+""".split())
+# Morpheme seams, where a word breaks along its make-up: after a prefix ("при-ходит"),
+# before a suffix ("осторож-ность", "учи-теля", "поведе-ние").
+SEAM_PREFIXES = ('без', 'бес', 'вз', 'вс', 'воз', 'вос', 'вы', 'из', 'ис', 'над', 'об', 'от',
+                 'пере', 'под', 'пред', 'пре', 'при', 'про', 'раз', 'рас', 'со')
+SEAM_SUFFIX = re.compile('(?:ност|ост|ств|тел|ник|ниц|щик|чик|тиц|лив|чив|ческ|ени|ани|'
+                         'ни|ти|ци)[аяоеиыуюйьмхв]{0,4}')
+TWO_LETTER_CARRIES = 20     # two-letter pieces carried to the next line, at most in all
 PREFIXES = ('без', 'бес', 'в', 'вз', 'вс', 'во', 'воз', 'вос', 'вы', 'до', 'за', 'из', 'ис',
             'на', 'над', 'о', 'об', 'от', 'пере', 'по', 'под', 'пред', 'при', 'про', 'раз',
             'рас', 'с', 'со', 'у')
@@ -195,12 +235,12 @@ POLITE_FORMS = {'вас', 'вам', 'вами', 'ваш', 'ваша', 'ваше'
 
 
 def known_words(texts):
-    """The words a fragment may read as: COMMON_WORDS and every word of the texts, in
-    small letters, but the prefixes that read as prefixes."""
+    """The words a piece may read as: COMMON_WORDS and every word of the texts, in
+    small letters."""
     found = set(COMMON_WORDS)
     for text in texts:
         found.update(word.lower() for word in re.findall('[%s]+' % ''.join(sorted(LETTERS)), text))
-    return found - READ_AS_PREFIX
+    return found
 
 
 def hanging_word(word):
@@ -212,7 +252,32 @@ def hanging_word(word):
 
 
 def head_reads_as_word(core, point, words):
-    return core[:point].lower() in words
+    head = core[:point].lower()
+    return head in words and head not in READ_AS_PREFIX
+
+
+def tail_reads_as_word(core, point, words):
+    """Does the piece carried to the next line read as a word of its own ("нуж-но")?"""
+    return core[point:].lower() in words
+
+
+def function_word(core):
+    return core.lower() in FUNCTION_WORDS
+
+
+def morpheme_seams(core):
+    """The legal break points of the word that fall at a seam of its make-up."""
+    lower = core.lower()
+    found = set()
+    for part in SEAM_PREFIXES:
+        if lower.startswith(part) and len(lower) - len(part) >= 3:
+            found.add(len(part))
+        if lower.startswith('не' + part) and len(lower) - len(part) >= 5:
+            found.add(len(part) + 2)
+    for point in range(2, len(lower) - 1):
+        if SEAM_SUFFIX.fullmatch(lower, point):
+            found.add(point)
+    return {point for point in found if legal_break(core, point)}
 
 
 # Two consonants that begin a root ("зв" of "позволяют", "ст" of "наставник").
@@ -251,6 +316,7 @@ def typesetting_faults(text):
     words = known_words([running_text(lines, len(prefix(reading)))
                          for reading, lines in enumerate(groups, 1)])
     faults = {kind: [] for kind in FAULT_KINDS}
+    carried = 0          # two-letter pieces carried to the next line so far
     for reading, lines in enumerate(groups, 1):
         body_start = len(prefix(reading))
         contents = [line.rstrip(' ') for line in lines]
@@ -270,6 +336,13 @@ def typesetting_faults(text):
                 core, where = head + tail, (reading, line_no, head + '-' + tail)
                 if head_reads_as_word(core, len(head), words):
                     faults['fragment reads as a word'].append(where)
+                if tail_reads_as_word(core, len(head), words):
+                    faults['carried piece reads as a word'].append(where)
+                if function_word(core):
+                    faults['function word split'].append(where)
+                carried += len(tail) == 2
+                if len(tail) == 2 and carried > TWO_LETTER_CARRIES:
+                    faults['two-letter piece carried past %d' % TWO_LETTER_CARRIES].append(where)
                 if torn_prefix(core, len(head)):
                     faults['prefix torn from its root'].append(where)
                 if polite_pronoun(core):
@@ -295,16 +368,36 @@ def typesetting_faults(text):
 FAULT_KINDS = ('short word at a line end', 'fragment reads as a word', 'prefix torn from its root',
                'polite pronoun broken', 'word break in a quoted maxim',
                'quoted maxim over a line end', 'key phrase broken', 'fragment on the last line',
-               'last line shorter than the prefix', 'hyphens on three lines in a row')
+               'last line shorter than the prefix', 'hyphens on three lines in a row',
+               'carried piece reads as a word', 'function word split',
+               'two-letter piece carried past %d' % TWO_LETTER_CARRIES)
+
+
+def broken_words(text):
+    """(head, tail) of every word broken over a line end of the laid-out readings."""
+    found = []
+    for line, following in zip(text.split('\n'), text.split('\n')[1:]):
+        line = line.rstrip(' ')
+        if re.search(r'[^ ]-$', line):
+            found.append((re.search(r'[^\s",.!?;:]*(?=-$)', line).group(),
+                          re.match(r'[^\s",.!?;:]*', following).group()))
+    return found
 
 
 def report_faults(path):
     with open(path, encoding='utf-8', newline='') as stream:
-        faults = typesetting_faults(stream.read())
+        text = stream.read()
+    faults = typesetting_faults(text)
     for kind in FAULT_KINDS:
         places = faults[kind]
         print('%-34s %3d  %s' % (kind, len(places), ', '.join(
             '%d:%s "%s"' % (reading, line_no or '-', words) for reading, line_no, words in places)))
+    broken = broken_words(text)
+    seamed = [(head, tail) for head, tail in broken if morpheme_seams(head + tail)]
+    print('two-letter pieces carried          %3d  (at most %d)'
+          % (sum(len(tail) == 2 for _, tail in broken), TWO_LETTER_CARRIES))
+    print('breaks at a morpheme seam          %3d  of the %d broken words that have one'
+          % (sum(len(head) in morpheme_seams(head + tail) for head, tail in seamed), len(seamed)))
     return 0
 
 
@@ -334,24 +427,31 @@ def key_phrase_span(reading, paragraph):
     return None if at < 0 else (at, at + len(phrase))
 
 
-def hyphen_cost(core, point, words):
+def hyphen_cost(core, point, words, carry_cost=None):
     short = min(point, len(core) - point) < SHORT_PART
     seam = compound_seam(core)
+    seams = morpheme_seams(core) if seam is None else set()
+    carry_cost = TWO_LETTER_CARRY_COST if carry_cost is None else carry_cost
     return (HYPHEN_COST + SHORT_HYPHEN_COST * short
             + FOUR_LETTER_COST * (len(core) == 4)
             + OFF_SEAM_COST * (seam is not None and point != seam)
             + WORDLIKE_HEAD_COST * head_reads_as_word(core, point, words)
             + TORN_PREFIX_COST * torn_prefix(core, point)
-            + POLITE_PRONOUN_COST * polite_pronoun(core))
+            + POLITE_PRONOUN_COST * polite_pronoun(core)
+            + CARRIED_WORD_COST * tail_reads_as_word(core, point, words)
+            + FUNCTION_WORD_COST * function_word(core)
+            + carry_cost * (len(core) - point == 2)
+            + OFF_MORPHEME_COST * (bool(seams) and point not in seams))
 
 
 def word_end_cost(word):
     return {'short': SHORT_WORD_END_COST, 'weak': WEAK_WORD_END_COST}.get(hanging_word(word), 0)
 
 
-def break_candidates(reading, paragraph, words=None):
+def break_candidates(reading, paragraph, words=None, carry_cost=None):
     """Every place a line may end, in paragraph order, each with its own cost;
-    words are those a fragment may read as (by default those of the paragraph)."""
+    words are those a piece may read as (by default those of the paragraph), and
+    carry_cost what a two-letter piece carried over costs."""
     words = known_words([paragraph]) if words is None else words
     tokens = paragraph.split(' ')
     phrase = key_phrase_span(reading, paragraph)
@@ -369,7 +469,8 @@ def break_candidates(reading, paragraph, words=None):
             for point in hyphen_points(token):
                 if not quoted(offset + point):
                     found.append(Candidate(offset + point, offset + point, True,
-                                           hyphen_cost(core, point - core_start, words)))
+                                           hyphen_cost(core, point - core_start, words,
+                                                       carry_cost)))
         end = offset + len(token)
         # a quoted maxim is read as one line, save in the reading whose form splits it
         if index + 1 < len(tokens) and tokens[index + 1] != '-' and (
@@ -390,13 +491,13 @@ def quote_span(reading, paragraph):
     return None
 
 
-def lay_out(reading, paragraph, words=None):
+def lay_out(reading, paragraph, words=None, carry_cost=None):
     """Best layout of the paragraph for every feasible number of word breaks;
-    words are those a fragment may read as (by default those of the paragraph)."""
+    words and carry_cost as break_candidates takes them."""
     line_count = LINES[reading]
     prefix_width = len(prefix(reading))
     final_space = 1 if reading in SPACE_AFTER_MARK else 0
-    candidates = break_candidates(reading, paragraph, words)
+    candidates = break_candidates(reading, paragraph, words, carry_cost)
     ends = [candidate.end for candidate in candidates]
     quote = quote_span(reading, paragraph)
 
@@ -669,15 +770,28 @@ def render(layout, spacing, trail):
 def plan(paragraphs):
     """Returns ({reading: display lines}, [error], [note])."""
     notes = []
-    options, errors = lay_out_all(paragraphs)
-    if errors:
-        return None, errors, notes
-    capacities, scored, errors = score_options(paragraphs, options)
-    if errors:
-        return None, errors, notes
-    picks, errors = pick_breaks(scored)
-    if errors:
-        return None, errors, notes
+    # Two-letter pieces carried over are counted over the whole file: their cost is
+    # raised until the cheapest layout keeps within the limit.
+    carry_cost = TWO_LETTER_CARRY_COST
+    while True:
+        options, errors = lay_out_all(paragraphs, carry_cost)
+        if errors:
+            return None, errors, notes
+        capacities, scored, errors = score_options(paragraphs, options)
+        if errors:
+            return None, errors, notes
+        picks, errors = pick_breaks(scored)
+        if errors:
+            return None, errors, notes
+        carried = sum(two_letter_carries(options[reading][breaks])
+                      for reading, breaks in picks.items())
+        if carried <= TWO_LETTER_CARRIES:
+            break
+        if carry_cost >= WORDLIKE_HEAD_COST:
+            return None, ['the layout carries %d two-letter pieces of words to the next line, '
+                          'at most %d may be; reword a reading where one is carried'
+                          % (carried, TWO_LETTER_CARRIES)], notes
+        carry_cost = carry_cost * 1.5 + 1
     low, high, weight, errors = size_bounds(paragraphs, picks, capacities)
     if errors:
         return None, errors, notes
@@ -693,13 +807,24 @@ def base_size(reading, paragraph, breaks):
     return len(prefix(reading)) + len(paragraph) + 2 * breaks + (reading in SPACE_AFTER_MARK)
 
 
-def lay_out_all(paragraphs):
+def two_letter_carries(layout):
+    """Word breaks of the layout that carry just two letters to the next line."""
+    return sum(len(carried_piece(layout.para, end)) == 2
+               for _, end, hyphen in layout.spans if hyphen)
+
+
+def carried_piece(paragraph, at):
+    """The letters of a broken word that follow the break at index at."""
+    return re.match('[%s]*' % ''.join(sorted(LETTERS)), paragraph[at:]).group()
+
+
+def lay_out_all(paragraphs, carry_cost=None):
     """Stage 1: each reading's best layout for every feasible number of word breaks."""
     options, errors = {}, []
     words = known_words(paragraphs.values())
     for reading in range(1, COUNT + 1):
         paragraph = paragraphs[reading]
-        layouts = lay_out(reading, paragraph, words)
+        layouts = lay_out(reading, paragraph, words, carry_cost)
         if not layouts:
             errors.append(_misfit(reading, paragraph))
         options[reading] = layouts

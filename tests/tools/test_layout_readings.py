@@ -476,7 +476,9 @@ class BreakPreferences(unittest.TestCase):
                     'одновременно', 'всякое']
         torn = ['позволяют', 'наставника', 'достигнута', 'обстоятельства', 'застывшее']
         polite = ['Вашей', 'Вашего', 'Вашими', 'Вашему', 'Вашу']
-        words = lr.known_words(wordlike)
+        carried = ['нужно', 'можно', 'любой', 'спросите', 'накопилось', 'подобно', 'землей']
+        function = ['когда', 'между', 'потому', 'поэтому', 'иногда', 'всегда', 'ничего']
+        words = lr.known_words(wordlike + carried)
         cases = [
             # what, the weight that keeps it away, words to mix in, a line end to avoid
             ('no four-letter word broken', 'FOUR_LETTER_COST',
@@ -493,6 +495,11 @@ class BreakPreferences(unittest.TestCase):
              lambda part, broken: broken in torn and lr.torn_prefix(broken, len(part))),
             ('the polite pronoun kept whole', 'POLITE_PRONOUN_COST', polite,
              lambda part, broken: broken in polite),
+            ('no carried piece that reads as a word', 'CARRIED_WORD_COST', carried,
+             lambda part, broken: broken in carried
+             and lr.tail_reads_as_word(broken, len(part), words)),
+            ('no short function word split', 'FUNCTION_WORD_COST', function,
+             lambda part, broken: broken in function),
         ]
         for seed, (what, weight, mixed, bad) in enumerate(cases, 11):
             with self.subTest(what):
@@ -506,6 +513,33 @@ class BreakPreferences(unittest.TestCase):
                 # without the weight the same paragraph does get such ends
                 with self.without(weight):
                     self.assertNotEqual(self.bad_ends(para, bad), [])
+
+    def test_breaks_at_morpheme_seams_where_the_width_allows(self):
+        seamed = ['осторожность', 'поведение', 'учителя', 'наставника', 'приходит',
+                  'подвижность', 'неизбежно', 'разделяли']
+        self.assertEqual([sorted(lr.morpheme_seams(word)) for word in seamed],
+                         [[7], [6], [3], [6], [3], [6], [4], [3]])
+        self.assertEqual(lr.morpheme_seams('дорога'), set())
+
+        def at_seams():
+            """(breaks at a seam, breaks off it) in the words that have one."""
+            on = off = 0
+            for seed in range(6):
+                r = random.Random(seed)
+                words_in = []
+                while len(' '.join(words_in)) < 560:
+                    words_in += [r.choice(WORDS[:60]), r.choice(seamed)]
+                para = ' '.join(words_in).capitalize() + '.'
+                for breaks, option in lr.lay_out(46, para).items():
+                    for part, broken in self.line_ends(option):
+                        if broken in seamed:
+                            seam = len(part) in lr.morpheme_seams(broken)
+                            on, off = on + seam, off + (not seam)
+            return on, off
+        on, off = at_seams()
+        with self.without('OFF_MORPHEME_COST'):
+            on_without, off_without = at_seams()
+        self.assertGreater(on / (on + off), on_without / (on_without + off_without))
 
     # Make-believe paragraphs of reading 46, of lengths that tempt the end of a layout.
     LAST_LINE_SEEDS = range(40)
@@ -541,6 +575,12 @@ class BreakPreferences(unittest.TestCase):
                 assert_only_where_forced(self, weight, lambda: self.last_line_faults(test))
 
     def test_no_ladder_of_three_hyphens(self):
+        # A ladder is the least of the faults: where a worse one is the only other way the
+        # layout takes the ladder, so here nothing worse stands against it.
+        worse = ('SHORT_WORD_END_COST', 'WORDLIKE_HEAD_COST', 'TORN_PREFIX_COST',
+                 'POLITE_PRONOUN_COST', 'CARRIED_WORD_COST', 'FUNCTION_WORD_COST')
+        saved = {weight: getattr(lr, weight) for weight in worse}
+
         def ladders():
             found = 0
             for para in self.tempting():
@@ -550,9 +590,15 @@ class BreakPreferences(unittest.TestCase):
                     hyphens = [hyphen for _, _, hyphen in option.spans]
                     found += any(all(hyphens[i:i + 3]) for i in range(len(hyphens) - 2))
             return found
-        self.assertEqual(ladders(), 0)
-        with self.without('HYPHEN_LADDER_COST'):
-            self.assertGreater(ladders(), 0)
+        try:
+            for weight in worse:
+                setattr(lr, weight, 0)
+            self.assertEqual(ladders(), 0)
+            with self.without('HYPHEN_LADDER_COST'):
+                self.assertGreater(ladders(), 0)
+        finally:
+            for weight, value in saved.items():
+                setattr(lr, weight, value)
 
 
 class QuotedMaxims(unittest.TestCase):
@@ -629,6 +675,16 @@ class TypesettingFaults(unittest.TestCase):
                                                  'дой.'], 3),
             ('hyphens on three lines in a row', ['     1. Гром гре-', 'мит над зем-', 'лей и',
                                                  'водой.'], None),
+            ('carried piece reads as a word', ['     1. Знать это нуж-', 'но всем.'], 1),
+            ('carried piece reads as a word', ['     1. Вы спроси-', 'те себя.'], 1),
+            ('carried piece reads as a word', ['     1. Знать это нуж-', 'ное дело.'], None),
+            ('function word split', ['     1. Гром меж-', 'ду горами.'], 1),
+            ('function word split', ['     1. Ко-', 'гда гром.'], 1),
+            ('function word split', ['     1. Гром гре-', 'мит.'], None),
+            ('two-letter piece carried past 20', ['     1. Рука ру-'] + ['ка ру-'] * 20 + ['ка.'],
+             21),
+            ('two-letter piece carried past 20', ['     1. Рука ру-'] + ['ка ру-'] * 19 + ['ка.'],
+             None),
         ]
         for kind, lines, line in cases:
             with self.subTest(kind=kind, lines=lines):
@@ -636,12 +692,61 @@ class TypesettingFaults(unittest.TestCase):
                 found = [place[1] for place in faults[kind]]
                 self.assertEqual(found, [] if line is None else [line])
 
-    def test_the_committed_readings_have_none(self):
-        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets',
-                            'readings.txt')
-        with open(path, encoding='utf-8') as stream:
+    # The weights of the faults a typesetter would not sign, the ladder among them.
+    NEVER = ('SHORT_WORD_END_COST', 'WORDLIKE_HEAD_COST', 'TORN_PREFIX_COST',
+             'POLITE_PRONOUN_COST', 'CARRIED_WORD_COST', 'FUNCTION_WORD_COST',
+             'HYPHEN_LADDER_COST', 'LAST_FRAGMENT_COST', 'STUB_LAST_COST')
+
+    def test_the_committed_readings_have_none_their_prose_does_not_force(self):
+        assets = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+        with open(os.path.join(assets, 'readings.txt'), encoding='utf-8') as stream:
             faults = lr.typesetting_faults(stream.read())
-        self.assertEqual({kind: places for kind, places in faults.items() if places}, {})
+        with open(os.path.join(assets, 'readings-prose.txt'), encoding='utf-8') as stream:
+            paragraphs, errors = lr.parse_prose(stream.read())
+        self.assertEqual(errors, [])
+        found = {(kind, place[0]) for kind, places in faults.items() for place in places}
+        saved = {weight: getattr(lr, weight) for weight in self.NEVER}
+        try:
+            for weight in self.NEVER:
+                setattr(lr, weight, 10 ** 6)
+            words = lr.known_words(paragraphs.values())
+            # a fault stands only in a reading every layout of which has one
+            unforced = {(kind, reading) for kind, reading in found
+                        if min(option.cost for option in
+                               lr.lay_out(reading, paragraphs[reading], words).values()) < 10 ** 6}
+        finally:
+            for weight, value in saved.items():
+                setattr(lr, weight, value)
+        self.assertEqual(unforced, set())
+
+
+class TwoLetterPieces(unittest.TestCase):
+    """Two-letter pieces carried to the next line are held to a limit over the whole file."""
+
+    @staticmethod
+    def carried(text):
+        return sum(len(tail) == 2 for _, tail in lr.broken_words(text))
+
+    @contextlib.contextmanager
+    def weights(self, **values):
+        saved = {name: getattr(lr, name) for name in values}
+        for name, value in values.items():
+            setattr(lr, name, value)
+        try:
+            yield
+        finally:
+            for name, value in saved.items():
+                setattr(lr, name, value)
+
+    def test_the_layout_keeps_the_limit(self):
+        self.assertLessEqual(self.carried(BASE), lr.TWO_LETTER_CARRIES)
+        for limit in (10, 3, 0):
+            with self.subTest(limit=limit), self.weights(TWO_LETTER_CARRIES=limit):
+                self.assertLessEqual(self.carried(lay(make_prose())), limit)
+        # the same prose, left to itself, carries more than the limit
+        limit = lr.TWO_LETTER_CARRIES
+        with self.weights(TWO_LETTER_CARRIES=1000, TWO_LETTER_CARRY_COST=0):
+            self.assertGreater(self.carried(lay(make_prose())), limit)
 
 
 class ProseInput(unittest.TestCase):
