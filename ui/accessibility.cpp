@@ -31,13 +31,20 @@ TNotice::TNotice(QWidget* parent) : QWidget(parent) { Unseen(this); }
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent), notice_(new TNotice(this)) { Unseen(this); }
 
-// Screen readers speak a notification when it starts showing, so each line is sent as a fresh show.
 void TAnnouncer::Announce(const QString& text) {
   if (text.isEmpty()) return;
   notice_->setAccessibleName(text);
   if (!QAccessible::isActive()) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // The bus's own announcement: a reader says the line alone, where a notification
+  // would cost its role word first (Orca 48 says «уведомление», a second a line).
+  QAccessibleAnnouncementEvent said(window(), text);
+  QAccessible::updateAccessibility(&said);
+#else
+  // Screen readers speak a notification when it starts showing, so each line is sent as a fresh show.
   QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object) {

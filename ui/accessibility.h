@@ -20,9 +20,11 @@ class TNotice : public QWidget {
   explicit TNotice(QWidget* parent);
 };
 
-// Says a line to assistive technology without being seen: a notice in a status
-// bar, both of no size, that Tab never reaches. A screen reader says a status
-// bar's notice without naming its role first, which would cost a second a line.
+// Says a line to assistive technology without being seen: through Qt's own
+// announcement where Qt has it (6.8 on), else as a notice in a status bar, both
+// of no size, that Tab never reaches: Orca 43 says a status bar's notice without
+// naming its role first, which would cost a second a line. The notice's name is
+// the line last said on every version.
 class TAnnouncer : public QWidget {
   Q_OBJECT
 

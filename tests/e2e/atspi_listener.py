@@ -77,9 +77,29 @@ CAPTIONS = {1: "Далее", 6: "Результат", 7: "Сначала", 8: "�
 MARKS = re.compile(r"[:;\"«»()—–]|\w-\w| [-.,]")
 
 
+# Qt 6.8 and later announce through the bus's own event; before, the notice is shown afresh.
+qt = tuple(int(n) for n in app.get_toolkit_version().split(".")[:2])
+OWN_ANNOUNCEMENT = qt >= (6, 8)
+say("start", f"Qt {'.'.join(map(str, qt))}: each line goes out as "
+    + ("object:announcement" if OWN_ANNOUNCEMENT else "the notice's showing"))
+
+
+def notice_shown(e):
+    return e["role"] == pyatspi.ROLE_NOTIFICATION and e["type"] == "object:state-changed:showing" and e["d1"] == 1
+
+
 def announcement(since):
-    return wait_for("an announcement", lambda e: e["role"] == pyatspi.ROLE_NOTIFICATION
-                    and e["type"] == "object:state-changed:showing" and e["d1"] == 1, since)["name"]
+    if not OWN_ANNOUNCEMENT:
+        return wait_for("an announcement", notice_shown, since)["name"]
+    ev = wait_for("an announcement", lambda e: e["type"] == "object:announcement", since)
+    # said once, from the window, and never also as a notification, which a reader prefixes with its role
+    if ev["role"] != pyatspi.ROLE_FRAME or not ev["text"]:
+        fail(f"an announcement from [{role_name(ev['role'])}] {ev['name']!r} carrying {ev['data']!r}")
+    pump(0.2)
+    once("the announcement", lambda e: e["type"] == "object:announcement", since)
+    if any(notice_shown(e) for e in events[since:]):
+        fail("a line went out as a notification beside its announcement")
+    return ev["data"]
 
 
 def spoken(text):
