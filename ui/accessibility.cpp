@@ -60,7 +60,8 @@ QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* o
 }
 
 QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
-                          const std::function<QWidget*(TViewControl)>& control, std::int32_t hexagram) {
+                          const std::function<QWidget*(TViewControl)>& control, std::int32_t hexagram,
+                          bool coins) {
   // Sentences, so that the voice pauses between the line and the coins.
   const auto sentence = [](QString s) { return s.isEmpty() ? s : s.front().toUpper() + s.mid(1) + u'.'; };
   QStringList parts;
@@ -71,7 +72,7 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
   QStringList faces;
   for (int slot = 1; slot <= 3; ++slot)
     for (std::int32_t coin : {0, 1})
-      if (shown(veliron::CoinPicture(slot, coin))) faces << FromAnsi(veliron::CoinCaption(coin));
+      if (coins && shown(veliron::CoinPicture(slot, coin))) faces << FromAnsi(veliron::CoinCaption(coin));
   if (!faces.isEmpty()) parts << sentence(faces.join(u", "_s));
   if (hexagram > 0) parts << u"Гексаграмма %1 построена."_s.arg(hexagram);
   for (TViewControl text : {TViewControl::Label7, TViewControl::Label4})

@@ -42,12 +42,13 @@ class TAnnouncer : public QWidget {
 // as an accessibility factory.
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object);
 
-// What a screen reader hears after a press, from what the press showed: the line
-// drawn, then the coins left to right, and after the sixth toss the number of the
-// hexagram built (`hexagram`, 0 before); or the reading or the instructions as
-// they are spoken. Empty when the press showed none of them.
+// What a screen reader hears after a press, from what the press showed: the lines
+// drawn, then the coins left to right (unless `coins` is false), and after the sixth
+// toss the number of the hexagram built (`hexagram`, 0 before); or the reading or
+// the instructions as they are spoken. Empty when the press showed none of them.
 QString PressAnnouncement(const std::function<bool(veliron::TViewControl)>& shown,
-                          const std::function<QWidget*(veliron::TViewControl)>& control, std::int32_t hexagram);
+                          const std::function<QWidget*(veliron::TViewControl)>& control, std::int32_t hexagram,
+                          bool coins = true);
 
 // Mends what Qt's AT-SPI bridge sends, on the versions where it falls short: a name
 // or description change carries the new text (before 6.8), and showing or hiding a
