@@ -104,7 +104,7 @@ def announcement(since):
 
 def spoken(text):
     """What a laid-out text says once its lines are prose again: its words, a broken one whole."""
-    return re.findall(r"\w+", re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", text).replace("P", "Р"))
+    return re.findall(r"\w+", re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", text).replace("P", "Р").replace("ё", "е"))
 
 
 before = set()

@@ -27,7 +27,8 @@ MARKS = re.compile(r"(?<!\w)(" + "|".join(MARK_NAMES) + r")(?!\w)", re.I)
 # Orca's own word for an empty line.
 BLANK = "пустое"
 # The same letter in both alphabets reads the same; Latin twins in Cyrillic words are made Cyrillic.
-TWINS = str.maketrans("ABCEHKMOPTXaceopxy", "АВСЕНКМОРТХасеорху")
+# The texts write е where speech says ё.
+TWINS = str.maketrans("ABCEHKMOPTXaceopxyЁё", "АВСЕНКМОРТХасеорхуЕе")
 ORDINALS = ["Первая", "Вторая", "Третья", "Четвёртая", "Пятая", "Шестая"]
 
 
