@@ -319,7 +319,9 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   if (had == text) return;
   const QString caption = FromAnsi(text);
   if (control == TViewControl::Button1) {
-    Button1->setAccessibleDescription(ButtonDescription(caption));
+    // told only when it changes: a reader says a description change of the focus aloud
+    if (const QString does = ButtonDescription(caption); does != Button1->accessibleDescription())
+      Button1->setAccessibleDescription(does);
     Button1->setText(caption);
   }
   else if (control == TViewControl::Form1) setWindowTitle(caption);

@@ -69,12 +69,13 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
     for (bool solid : {true, false})
       if (shown(veliron::LinePicture(toss, solid)))
         parts << sentence(control(veliron::LinePicture(toss, solid))->accessibleName());
+  // the number at once after the sixth line, before the coins: both heard within 3 s
+  if (hexagram > 0 && !parts.isEmpty()) parts.back() = parts.back().chopped(1) + u", номер %1."_s.arg(hexagram);
   QStringList faces;
   for (int slot = 1; slot <= 3; ++slot)
     for (std::int32_t coin : {0, 1})
       if (coins && shown(veliron::CoinPicture(slot, coin))) faces << FromAnsi(veliron::CoinCaption(coin));
   if (!faces.isEmpty()) parts << sentence(faces.join(u", "_s));
-  if (hexagram > 0) parts << u"Гексаграмма %1 построена."_s.arg(hexagram);
   for (TViewControl text : {TViewControl::Label7, TViewControl::Label4})
     if (shown(text)) parts << control(text)->accessibleName();
   return parts.join(u' ');

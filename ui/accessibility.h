@@ -43,8 +43,8 @@ class TAnnouncer : public QWidget {
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object);
 
 // What a screen reader hears after a press, from what the press showed: the lines
-// drawn, then the coins left to right (unless `coins` is false), and after the sixth
-// toss the number of the hexagram built (`hexagram`, 0 before); or the reading or
+// drawn, after the sixth toss with the number of the hexagram built (`hexagram`, 0
+// before), then the coins left to right (unless `coins` is false); or the reading or
 // the instructions as they are spoken. Empty when the press showed none of them.
 QString PressAnnouncement(const std::function<bool(veliron::TViewControl)>& shown,
                           const std::function<QWidget*(veliron::TViewControl)>& control, std::int32_t hexagram,

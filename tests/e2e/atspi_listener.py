@@ -116,15 +116,15 @@ for press in range(1, 9):
     mark = act(*presses[press - 1])
     said = announcement(mark)
     if press <= 6:
-        toss = re.fullmatch(f"{ORDINALS[press - 1]} черта (сплошная|прерванная)\\. {FACE}, {FACE}, {FACE}\\."
-                            + (" Гексаграмма ([0-9]+) построена\\." if press == 6 else ""), said, re.I)
+        toss = re.fullmatch(f"{ORDINALS[press - 1]} черта (сплошная|прерванная)"
+                            + (", номер ([0-9]+)" if press == 6 else "") + f"\\. {FACE}, {FACE}, {FACE}\\.", said, re.I)
         if not toss:
             fail(f"press {press} announced {said!r}")
-        line, faces = toss.group(1), [f.lower() for f in toss.groups()[1:4]]
+        line, faces = toss.group(1), [f.lower() for f in toss.groups()[-3:]]
         if (faces.count("орёл") >= 2) != (line == "сплошная"):
             fail(f"press {press}: line {line!r} does not follow from {faces}")
         if press == 6:
-            hexagram = int(toss.group(5))
+            hexagram = int(toss.group(2))
         # What was announced is on the bus as shown, and the other faces are not.
         shown = {f"{slot} монета, {face}" for slot, face in zip(("левая", "средняя", "правая"), faces)}
         shown.add(f"{ORDINALS[press - 1].lower()} черта {line}")

@@ -145,12 +145,9 @@ TEST_F(KeysTest, CtrlCCopiesAndCtrlRRepeatsWhatTheWindowShows) {
     if (step > 0) Press(kHeads[step - 1]);
     QStringList drawn;
     for (int toss = 1; toss <= std::min(step, 6); ++toss) drawn << lines[toss - 1];
+    if (step == 6) drawn.back() = u"Шестая черта сплошная, номер 37."_s;
     if (step == 9) drawn = {u"Первая черта прерванная."_s};
     QString copied = drawn.join(u' '), repeated = step == 0 ? QString() : (drawn << coins[kHeads[step - 1]]).join(u' ');
-    if (step == 6) {
-      copied += u" Гексаграмма 37 построена."_s;
-      repeated += u" Гексаграмма 37 построена."_s;
-    }
     if (step == 0 || step == 8) copied = instructions, repeated = FromAnsi(Spoken(InstructionsText()));
     if (step == 7) copied = reading, repeated = FromAnsi(Spoken(readingtext(37)));
     QGuiApplication::clipboard()->setText(kUntouched);
