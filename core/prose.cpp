@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "cp1251.h"
+
 namespace veliron {
 
 namespace {
@@ -145,6 +147,47 @@ void Put(std::string& out, char c) {
   out += c;
 }
 
+// The words of the program's texts that are written with е and said with ё: a voice
+// would say «ее» as «ейе» and «идет» with [e].
+constexpr auto kWordsWithYo = Cp1251("её неё нём ещё вперёд лёд огнём днём дождём путём своём своё водоём подъём котёл идёт придёт пойдёт пройдёт найдёт ведёт приведёт разведёт несёт принесёт живёт переживёт переживёте ждёт переждёт зовёт льёт прольётся течёт растёт вернёт вернётся начнёт прорвёт даёт даётся отдаёт встаёт настаёт остаётся достаётся недостаёт удаётся нашёл пришёл ушёл зашёл преграждён побеждённых подчёркивает четвёртая твёрдо твёрдое твёрдость твёрдые твёрдый тяжёлая тяжёлое тяжёлых лёгкие лёгкий лёгким лёгких лёгкое жёстким тёмно тёмное тёмную тёмных жёлтой расчёта расчётов");
+
+char Lower(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 0xC0 && b <= 0xDF) return static_cast<char>(b + 0x20);
+  return b == 0xA8 ? '\xB8' : c;
+}
+
+// Puts ё back into each word of the table, keeping the word's capital.
+void PutYo(std::string& text) {
+  constexpr char kE = '\xE5', kYo = '\xB8', kCapitalE = '\xC5', kCapitalYo = '\xA8';
+  const std::string_view table = kWordsWithYo;
+  for (std::size_t from = 0; from < text.size();) {
+    if (!IsLetter(text[from])) {
+      ++from;
+      continue;
+    }
+    std::size_t to = from;
+    while (to < text.size() && IsLetter(text[to])) ++to;
+    for (std::size_t at = 0; at < table.size();) {
+      const std::size_t end = std::min(table.find(' ', at), table.size());
+      const std::string_view yo = table.substr(at, end - at);
+      at = end + 1;
+      if (yo.size() != to - from) continue;
+      const auto same = [&](std::size_t i) {
+        const char c = Lower(text[from + i]);
+        return c == yo[i] || (yo[i] == kYo && c == kE);
+      };
+      bool match = true;
+      for (std::size_t i = 0; match && i < yo.size(); ++i) match = same(i);
+      if (!match) continue;
+      for (std::size_t i = 0; i < yo.size(); ++i)
+        if (yo[i] == kYo) text[from + i] = text[from + i] == kCapitalE ? kCapitalYo : kYo;
+      break;
+    }
+    from = to;
+  }
+}
+
 std::string SpokenParagraph(const std::string& p) {
   std::string out;
   out.reserve(p.size());
@@ -180,7 +223,10 @@ std::string Prose(std::string_view text) { return Join(Paragraphs(text)); }
 
 std::string Spoken(std::string_view text) {
   std::vector<std::string> paragraphs = Paragraphs(text);
-  for (std::string& p : paragraphs) p = SpokenParagraph(p);
+  for (std::string& p : paragraphs) {
+    p = SpokenParagraph(p);
+    PutYo(p);
+  }
   return Join(paragraphs);
 }
 

@@ -20,7 +20,9 @@ std::string Prose(std::string_view text);
 // colon or semicolon is a comma, or a full stop at a paragraph's end; a dash
 // between words and a bracket are commas; a hyphen inside a word is a space;
 // quotes are gone. A Latin letter that looks Cyrillic inside a Cyrillic word
-// becomes its Cyrillic twin, so that the word is read in one language.
+// becomes its Cyrillic twin, so that the word is read in one language. The words
+// of the program's texts said with ё get it back (её, ещё, идёт), which the
+// screen writes with е.
 std::string Spoken(std::string_view text);
 
 }  // namespace veliron

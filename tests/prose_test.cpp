@@ -2,6 +2,7 @@
 // program's own texts against their sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <string>
@@ -28,7 +29,7 @@ const Case kCases[] = {
     {"a word broken at a line end", "Солнце осве-  \rщает землю.", "Солнце освещает землю.", "Солнце освещает землю."},
     {"a hyphen before a capital is no word break", "юго-\rЗапад", "юго- Запад", "юго, Запад"},
     {"a compound stays whole in prose, a space in speech", "Кто-то придет когда-нибудь.",
-     "Кто-то придет когда-нибудь.", "Кто то придет когда нибудь."},
+     "Кто-то придет когда-нибудь.", "Кто то придёт когда нибудь."},
     {"spaces inside quotes and before marks", "ответа от  \" Ицзина \" .   ", "ответа от \"Ицзина\".",
      "ответа от Ицзина."},
     {"a closing quote before a comma, no space after it", "к \"Ицзину\",если", "к \"Ицзину\", если",
@@ -44,7 +45,9 @@ const Case kCases[] = {
     {"guillemets", "так называемый «сеанс»", "так называемый «сеанс»", "так называемый сеанс"},
     {"list numbers start paragraphs", "Вот что:\r1. Первое, и его\rпродолжение.\r2. Второе.",
      "Вот что:\r1. Первое, и его продолжение.\r2. Второе.", "Вот что.\r1. Первое, и его продолжение.\r2. Второе."},
-    {"a number prefix and its indentation", "     7.  Войско идет.", "7. Войско идет.", "7. Войско идет."},
+    {"a number prefix and its indentation", "     7.  Войско идет.", "7. Войско идет.", "7. Войско идёт."},
+    {"ё said where the word has it, a capital kept, and only in whole words", "Ее путь идет, и ЕЩЕ заведет все.",
+     "Ее путь идет, и ЕЩЕ заведет все.", "Её путь идёт, и ЕЩЁ заведет все."},
     {"a Latin letter inside a Cyrillic word", "Pекомендуется учесть Qt", "Pекомендуется учесть Qt",
      "Рекомендуется учесть Qt"},
 };
@@ -91,7 +94,10 @@ TEST(Prose, EveryReadingIsHeardWithTheWordsOfItsSourceParagraph) {
     const std::string spoken = Spoken(readingtext(k));
     std::vector<std::string> expected = Words(source);
     expected.insert(expected.begin(), std::to_string(k));
-    EXPECT_EQ(Words(spoken), expected);
+    // the source writes е where speech says ё
+    std::vector<std::string> heard = Words(spoken);
+    for (std::string& w : heard) std::ranges::replace(w, '\xB8', '\xE5');
+    EXPECT_EQ(heard, expected);
   }
 }
 

@@ -25,6 +25,17 @@ TForm1* Form1 = nullptr;
 
 using veliron::TViewControl;
 
+namespace {
+
+// What the main button does under each of its captions, for a screen reader.
+QString ButtonDescription(const QString& caption) {
+  if (caption == u"Результат") return u"показать толкование"_s;
+  if (caption == u"Сначала") return u"вернуться к наставлению"_s;
+  return u"бросить монеты"_s;
+}
+
+}  // namespace
+
 TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -112,7 +123,7 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
 }
 
 // The desktop's keys: F1 and Ctrl+Q do what "Справка" and "Выход" do, Ctrl+C copies
-// the text shown; the copy is offered in the text's context menu too.
+// the text shown, Ctrl+R says it again; the copy is offered in the text's context menu too.
 void TForm1::AddKeys() {
   const auto key = [this](const QList<QKeySequence>& keys, void (TForm1::*handler)()) {
     auto* action = new QAction(this);
@@ -123,6 +134,7 @@ void TForm1::AddKeys() {
   };
   key({QKeySequence(Qt::Key_F1)}, &TForm1::Button3Click);
   key({QKeySequence(Qt::CTRL | Qt::Key_Q)}, &TForm1::Button2Click);
+  key({QKeySequence(Qt::CTRL | Qt::Key_R)}, &TForm1::Repeat);
   copy_ = key(QKeySequence::keyBindings(QKeySequence::Copy), &TForm1::Copy);
   copy_->setText(u"Копировать"_s);
 }
@@ -134,10 +146,23 @@ TLabel* TForm1::FrontText() const {
   return nullptr;
 }
 
-void TForm1::Copy() {
-  if (const TLabel* text = FrontText())
-    QGuiApplication::clipboard()->setText(text == Label4 ? Label4->text() : FromAnsi(veliron::Prose(Reading())));
+QString TForm1::ShownText(bool coins) {
+  if (const TLabel* text = FrontText()) return text->accessibleName();
+  return PressAnnouncement([this](TViewControl c) { return !Control(c)->isHidden(); },
+                           [this](TViewControl c) { return Control(c); }, divination_.ComingHexagram(*this), coins);
 }
+
+void TForm1::Copy() {
+  const TLabel* text = FrontText();
+  const QString copied = !text          ? ShownText(false)
+                         : text == Label4 ? FromAnsi(veliron::Prose(veliron::InstructionsText()))
+                                          : FromAnsi(veliron::Prose(Reading()));
+  if (copied.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(copied);
+  announcer_->Announce(u"Скопировано."_s);
+}
+
+void TForm1::Repeat() { announcer_->Announce(ShownText(true)); }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   const TLabel* front = FrontText();
@@ -190,7 +215,7 @@ void TForm1::DescribeControls() {
   Label3->setAccessibleDescription(u"сторона правой монеты"_s);
   Label4->setAccessibleDescription(u"наставление"_s);
   Label7->setAccessibleDescription(u"толкование гексаграммы"_s);
-  Button1->setAccessibleDescription(u"бросить монеты или показать толкование"_s);
+  Button1->setAccessibleDescription(ButtonDescription(Button1->text()));
   Button2->setAccessibleDescription(u"закрыть программу"_s);
   Button3->setAccessibleDescription(u"открыть справку"_s);
 }
@@ -305,7 +330,12 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
   std::string& had = captions_[static_cast<std::size_t>(control)];
   if (had == text) return;
   const QString caption = FromAnsi(text);
-  if (control == TViewControl::Button1) Button1->setText(caption);
+  if (control == TViewControl::Button1) {
+    // told only when it changes: a reader says a description change of the focus aloud
+    if (const QString does = ButtonDescription(caption); does != Button1->accessibleDescription())
+      Button1->setAccessibleDescription(does);
+    Button1->setText(caption);
+  }
   else if (control == TViewControl::Form1) setWindowTitle(caption);
   else if (auto* label = qobject_cast<TLabel*>(Control(control))) {
     // The reading and the instructions are heard as prose, not as the lines they are laid out in.

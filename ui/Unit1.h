@@ -58,8 +58,11 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   void FormActivate();
   void Button1Click();
   void Button3Click();
-  // Puts what the window shows on the clipboard: the instructions, or the reading as prose.
+  // Puts what the window shows on the clipboard as prose: the instructions, the reading,
+  // or the lines drawn so far; a screen reader is told.
   void Copy();
+  // Says again what the window shows: the lines drawn so far and the last coins, or the text in front.
+  void Repeat();
 
   // The toss count.
   std::int32_t Tag = 0;
@@ -83,6 +86,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
  private:
   void AddKeys();
   TLabel* FrontText() const;
+  QString ShownText(bool coins);
   void NameControls();
   void IndexControls();
   void DescribeControls();

@@ -31,13 +31,20 @@ TNotice::TNotice(QWidget* parent) : QWidget(parent) { Unseen(this); }
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent), notice_(new TNotice(this)) { Unseen(this); }
 
-// Screen readers speak a notification when it starts showing, so each line is sent as a fresh show.
 void TAnnouncer::Announce(const QString& text) {
   if (text.isEmpty()) return;
   notice_->setAccessibleName(text);
   if (!QAccessible::isActive()) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // The bus's own announcement: a reader says the line alone, where a notification
+  // would cost its role word first (Orca 48 says «уведомление», a second a line).
+  QAccessibleAnnouncementEvent said(window(), text);
+  QAccessible::updateAccessibility(&said);
+#else
+  // Screen readers speak a notification when it starts showing, so each line is sent as a fresh show.
   QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object) {
@@ -53,7 +60,8 @@ QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* o
 }
 
 QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
-                          const std::function<QWidget*(TViewControl)>& control, std::int32_t hexagram) {
+                          const std::function<QWidget*(TViewControl)>& control, std::int32_t hexagram,
+                          bool coins) {
   // Sentences, so that the voice pauses between the line and the coins.
   const auto sentence = [](QString s) { return s.isEmpty() ? s : s.front().toUpper() + s.mid(1) + u'.'; };
   QStringList parts;
@@ -61,12 +69,13 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
     for (bool solid : {true, false})
       if (shown(veliron::LinePicture(toss, solid)))
         parts << sentence(control(veliron::LinePicture(toss, solid))->accessibleName());
+  // the number at once after the sixth line, before the coins: both heard within 3 s
+  if (hexagram > 0 && !parts.isEmpty()) parts.back() = parts.back().chopped(1) + u", номер %1."_s.arg(hexagram);
   QStringList faces;
   for (int slot = 1; slot <= 3; ++slot)
     for (std::int32_t coin : {0, 1})
-      if (shown(veliron::CoinPicture(slot, coin))) faces << FromAnsi(veliron::CoinCaption(coin));
+      if (coins && shown(veliron::CoinPicture(slot, coin))) faces << FromAnsi(veliron::CoinCaption(coin));
   if (!faces.isEmpty()) parts << sentence(faces.join(u", "_s));
-  if (hexagram > 0) parts << u"Гексаграмма %1 построена."_s.arg(hexagram);
   for (TViewControl text : {TViewControl::Label7, TViewControl::Label4})
     if (shown(text)) parts << control(text)->accessibleName();
   return parts.join(u' ');

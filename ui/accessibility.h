@@ -20,9 +20,11 @@ class TNotice : public QWidget {
   explicit TNotice(QWidget* parent);
 };
 
-// Says a line to assistive technology without being seen: a notice in a status
-// bar, both of no size, that Tab never reaches. A screen reader says a status
-// bar's notice without naming its role first, which would cost a second a line.
+// Says a line to assistive technology without being seen: through Qt's own
+// announcement where Qt has it (6.8 on), else as a notice in a status bar, both
+// of no size, that Tab never reaches: Orca 43 says a status bar's notice without
+// naming its role first, which would cost a second a line. The notice's name is
+// the line last said on every version.
 class TAnnouncer : public QWidget {
   Q_OBJECT
 
@@ -40,12 +42,13 @@ class TAnnouncer : public QWidget {
 // as an accessibility factory.
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object);
 
-// What a screen reader hears after a press, from what the press showed: the line
-// drawn, then the coins left to right, and after the sixth toss the number of the
-// hexagram built (`hexagram`, 0 before); or the reading or the instructions as
-// they are spoken. Empty when the press showed none of them.
+// What a screen reader hears after a press, from what the press showed: the lines
+// drawn, after the sixth toss with the number of the hexagram built (`hexagram`, 0
+// before), then the coins left to right (unless `coins` is false); or the reading or
+// the instructions as they are spoken. Empty when the press showed none of them.
 QString PressAnnouncement(const std::function<bool(veliron::TViewControl)>& shown,
-                          const std::function<QWidget*(veliron::TViewControl)>& control, std::int32_t hexagram);
+                          const std::function<QWidget*(veliron::TViewControl)>& control, std::int32_t hexagram,
+                          bool coins = true);
 
 // Mends what Qt's AT-SPI bridge sends, on the versions where it falls short: a name
 // or description change carries the new text (before 6.8), and showing or hiding a

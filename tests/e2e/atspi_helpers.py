@@ -21,7 +21,8 @@ def listen(out, name):
     # A call the program never answers would hang here for good: show where, and end.
     faulthandler.dump_traceback_later(90, exit=True)
     _log = open(f"{out}/{name}-events.log", "w", encoding="utf-8")
-    for kind in ("object:state-changed", "object:property-change", "object:text-caret-moved", "focus:", "window:"):
+    for kind in ("object:state-changed", "object:property-change", "object:text-caret-moved", "object:announcement",
+                 "focus:", "window:"):
         pyatspi.Registry.registerEventListener(_record, kind)
 
 

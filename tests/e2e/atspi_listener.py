@@ -77,14 +77,34 @@ CAPTIONS = {1: "Далее", 6: "Результат", 7: "Сначала", 8: "�
 MARKS = re.compile(r"[:;\"«»()—–]|\w-\w| [-.,]")
 
 
+# Qt 6.8 and later announce through the bus's own event; before, the notice is shown afresh.
+qt = tuple(int(n) for n in app.get_toolkit_version().split(".")[:2])
+OWN_ANNOUNCEMENT = qt >= (6, 8)
+say("start", f"Qt {'.'.join(map(str, qt))}: each line goes out as "
+    + ("object:announcement" if OWN_ANNOUNCEMENT else "the notice's showing"))
+
+
+def notice_shown(e):
+    return e["role"] == pyatspi.ROLE_NOTIFICATION and e["type"] == "object:state-changed:showing" and e["d1"] == 1
+
+
 def announcement(since):
-    return wait_for("an announcement", lambda e: e["role"] == pyatspi.ROLE_NOTIFICATION
-                    and e["type"] == "object:state-changed:showing" and e["d1"] == 1, since)["name"]
+    if not OWN_ANNOUNCEMENT:
+        return wait_for("an announcement", notice_shown, since)["name"]
+    ev = wait_for("an announcement", lambda e: e["type"] == "object:announcement", since)
+    # said once, from the window, and never also as a notification, which a reader prefixes with its role
+    if ev["role"] != pyatspi.ROLE_FRAME or not ev["text"]:
+        fail(f"an announcement from [{role_name(ev['role'])}] {ev['name']!r} carrying {ev['data']!r}")
+    pump(0.2)
+    once("the announcement", lambda e: e["type"] == "object:announcement", since)
+    if any(notice_shown(e) for e in events[since:]):
+        fail("a line went out as a notification beside its announcement")
+    return ev["data"]
 
 
 def spoken(text):
     """What a laid-out text says once its lines are prose again: its words, a broken one whole."""
-    return re.findall(r"\w+", re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", text).replace("P", "Р"))
+    return re.findall(r"\w+", re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", text).replace("P", "Р").replace("ё", "е"))
 
 
 before = set()
@@ -96,15 +116,15 @@ for press in range(1, 9):
     mark = act(*presses[press - 1])
     said = announcement(mark)
     if press <= 6:
-        toss = re.fullmatch(f"{ORDINALS[press - 1]} черта (сплошная|прерванная)\\. {FACE}, {FACE}, {FACE}\\."
-                            + (" Гексаграмма ([0-9]+) построена\\." if press == 6 else ""), said, re.I)
+        toss = re.fullmatch(f"{ORDINALS[press - 1]} черта (сплошная|прерванная)"
+                            + (", номер ([0-9]+)" if press == 6 else "") + f"\\. {FACE}, {FACE}, {FACE}\\.", said, re.I)
         if not toss:
             fail(f"press {press} announced {said!r}")
-        line, faces = toss.group(1), [f.lower() for f in toss.groups()[1:4]]
+        line, faces = toss.group(1), [f.lower() for f in toss.groups()[-3:]]
         if (faces.count("орёл") >= 2) != (line == "сплошная"):
             fail(f"press {press}: line {line!r} does not follow from {faces}")
         if press == 6:
-            hexagram = int(toss.group(5))
+            hexagram = int(toss.group(2))
         # What was announced is on the bus as shown, and the other faces are not.
         shown = {f"{slot} монета, {face}" for slot, face in zip(("левая", "средняя", "правая"), faces)}
         shown.add(f"{ORDINALS[press - 1].lower()} черта {line}")

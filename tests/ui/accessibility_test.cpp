@@ -43,7 +43,7 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
   // a window, not a filler: "read the title" finds its frame
   EXPECT_EQ(Read(&form).role, QAccessible::Window);
   const std::pair<QWidget*, const char*> buttons[] = {
-      {form.Button1, "бросить монеты или показать толкование"},
+      {form.Button1, "бросить монеты"},
       {form.Button2, "закрыть программу"},
       {form.Button3, "открыть справку"},
   };
@@ -82,6 +82,24 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
   EXPECT_EQ(reading.description, "толкование гексаграммы");
   EXPECT_EQ(Read(form.Button1).name, "Сначала");
   EXPECT_TRUE(Read(form.Image4).invisible && Read(form.Image1).invisible);
+}
+
+// The main button tells what it does under each caption: a reader that asks where it is
+// hears what the next press will do.
+TEST(Accessibility, TheMainButtonsDescriptionFollowsItsCaption) {
+  testing::FakePlatform platform;
+  TForm1 form(platform);
+  const std::pair<const char*, const char*> after[] = {
+      {"Начать", "бросить монеты"},         {"Далее", "бросить монеты"}, {"Далее", "бросить монеты"},
+      {"Далее", "бросить монеты"},          {"Далее", "бросить монеты"}, {"Далее", "бросить монеты"},
+      {"Результат", "показать толкование"}, {"Сначала", "вернуться к наставлению"},
+      {"Далее", "бросить монеты"},          {"Далее", "бросить монеты"},
+  };
+  for (std::size_t press = 0; press < std::size(after); ++press) {
+    if (press > 0) form.Button1Click();
+    EXPECT_EQ(Read(form.Button1).name, QString::fromUtf8(after[press].first)) << "press " << press;
+    EXPECT_EQ(Read(form.Button1).description, QString::fromUtf8(after[press].second)) << "press " << press;
+  }
 }
 
 // What a screen reader calls each picture box: its coin and face, or its line from the bottom,

@@ -1,5 +1,5 @@
 // The desktop's keys and the text's context menu: F1 the help, Escape out of it,
-// Ctrl+Q the exit, Ctrl+C and «Копировать» what the window shows, on the clipboard.
+// Ctrl+Q the exit, Ctrl+C and «Копировать» what the window shows, on the clipboard, Ctrl+R it said again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "accessibility.h"
 #include "ansi.h"
 #include "fakes.h"
 #include "numbering.h"
@@ -122,27 +123,46 @@ TEST_F(KeysTest, CtrlQEndsTheLoopAsExitDoes) {
   EXPECT_FALSE(form.isVisible());
 }
 
-// Ctrl+C at every step: the instructions where they are in front, the reading as one
-// paragraph with its number first where it is shown alone, and nothing while the coins fall.
-TEST_F(KeysTest, CtrlCCopiesWhatTheWindowShows) {
-  const QString instructions = FromAnsi(InstructionsText());
+// Ctrl+C at every step copies what the window shows as prose: the instructions with their
+// line breaks joined, the reading as one paragraph with its number first, and while the
+// coins fall the lines drawn so far; a screen reader is told. Ctrl+R says it again, the
+// last coins with it.
+TEST_F(KeysTest, CtrlCCopiesAndCtrlRRepeatsWhatTheWindowShows) {
+  const QString instructions = FromAnsi(Prose(InstructionsText()));
+  ASSERT_FALSE(instructions.contains(u"  "_s));
+  ASSERT_FALSE(instructions.contains(u"-\n"_s));
+  ASSERT_NE(instructions, FromAnsi(InstructionsText()));
   const QString reading = FromAnsi(Prose(readingtext(37)));
   ASSERT_TRUE(reading.startsWith(u"37. "));
   ASSERT_FALSE(reading.contains(u'\n'));
+  const QString lines[] = {u"Первая черта сплошная."_s,  u"Вторая черта прерванная."_s, u"Третья черта сплошная."_s,
+                           u"Четвёртая черта прерванная."_s, u"Пятая черта сплошная."_s, u"Шестая черта сплошная."_s};
+  const QString coins[] = {u"Решка, решка, решка."_s, u"Решка, орёл, решка."_s, u"Орёл, решка, орёл."_s,
+                           u"Орёл, орёл, орёл."_s};  // by the heads of the toss
+  TNotice* notice = form.findChild<TAnnouncer*>()->Notice();
   for (int step = 0; step <= 9; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     if (step > 0) Press(kHeads[step - 1]);
+    QStringList drawn;
+    for (int toss = 1; toss <= std::min(step, 6); ++toss) drawn << lines[toss - 1];
+    if (step == 6) drawn.back() = u"Шестая черта сплошная, номер 37."_s;
+    if (step == 9) drawn = {u"Первая черта прерванная."_s};
+    QString copied = drawn.join(u' '), repeated = step == 0 ? QString() : (drawn << coins[kHeads[step - 1]]).join(u' ');
+    if (step == 0 || step == 8) copied = instructions, repeated = FromAnsi(Spoken(InstructionsText()));
+    if (step == 7) copied = reading, repeated = FromAnsi(Spoken(readingtext(37)));
     QGuiApplication::clipboard()->setText(kUntouched);
     Key(Qt::CTRL | Qt::Key_C);
-    const QString expected = step == 0 || step == 8 ? instructions : step == 7 ? reading : kUntouched;
-    EXPECT_EQ(Clipboard(), expected);
+    EXPECT_EQ(Clipboard(), copied);
+    EXPECT_EQ(notice->accessibleName(), "Скопировано.");
+    Key(Qt::CTRL | Qt::Key_R);
+    EXPECT_EQ(notice->accessibleName(), repeated);
   }
 }
 
 TEST_F(KeysTest, TheTextsContextMenuOffersTheCopy) {
   const QStringList offered = {u"Копировать\t"_s + QKeySequence(QKeySequence::Copy).toString()};
   EXPECT_EQ(RightClick(form.Label4, u"Копировать"_s), offered);
-  EXPECT_EQ(Clipboard(), FromAnsi(InstructionsText()));
+  EXPECT_EQ(Clipboard(), FromAnsi(Prose(InstructionsText())));
   // nowhere but on the text, and not while the coins fall
   QGuiApplication::clipboard()->setText(kUntouched);
   EXPECT_TRUE(RightClick(form.Button1).isEmpty());
