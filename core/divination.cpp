@@ -24,6 +24,13 @@ constexpr std::int32_t TDivinationState::*kLineFlags[6] = {
     &TDivinationState::line1, &TDivinationState::line2, &TDivinationState::line3,
 };
 
+// The hexagram of two trigrams, 0 unless both are drawn: a tag written from outside
+// may reach the reading's step without them.
+std::int32_t HexagramOf(std::int32_t lower, std::int32_t upper) {
+  const auto trigram = [](std::int32_t t) { return t >= 1 && t <= 8; };
+  return trigram(lower) && trigram(upper) ? HexagramNumber(lower, upper) : 0;
+}
+
 }  // namespace
 
 TDivination::TDivination(TPlatform& platform, ReadingSource readings)
@@ -130,9 +137,7 @@ void TDivination::vibor(TDivinationView& view) {
 }
 
 std::int32_t TDivination::ComingHexagram(TDivinationView& view) const {
-  const auto trigram = [](std::int32_t t) { return t >= 1 && t <= 8; };
-  if (view.GetTag(TViewControl::Button1) != 6 || !trigram(state_.lower) || !trigram(state_.upper)) return 0;
-  return HexagramNumber(state_.lower, state_.upper);
+  return view.GetTag(TViewControl::Button1) == 6 ? HexagramOf(state_.lower, state_.upper) : 0;
 }
 
 std::string_view TDivination::ComingReading(TDivinationView& view) const {
@@ -142,6 +147,6 @@ std::string_view TDivination::ComingReading(TDivinationView& view) const {
 
 void TDivination::result() { state_.trigram = TrigramNumber(state_.line1, state_.line2, state_.line3); }
 
-void TDivination::lookup() { state_.hexagram = HexagramNumber(state_.lower, state_.upper); }
+void TDivination::lookup() { state_.hexagram = HexagramOf(state_.lower, state_.upper); }
 
 }  // namespace veliron

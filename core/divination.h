@@ -38,7 +38,7 @@ class TDivination {
   void vibor(TDivinationView& view);
   // line1..line3 -> trigram.
   void result();
-  // (lower, upper) -> hexagram.
+  // (lower, upper) -> hexagram; 0 unless both trigrams are drawn.
   void lookup();
 
   // The hexagram of the six lines drawn, once the sixth toss has drawn them; otherwise 0.

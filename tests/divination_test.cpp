@@ -206,6 +206,26 @@ TEST_F(DivinationTest, StepOutsideTheCycleOnlyHidesTheInstructions) {
   }
 }
 
+// A tag written from outside may reach the reading's step before both trigrams are
+// drawn: no hexagram is looked up from the missing one, and no reading is shown.
+TEST_F(DivinationTest, ReadingStepWithoutBothTrigramsShowsNoReading) {
+  for (const int tosses : {0, 3, 5}) {
+    SCOPED_TRACE(std::to_string(tosses) + " tosses");
+    RecordingView fresh;
+    TDivination d(platform, FakeReading);
+    d.FormActivate(fresh);
+    for (int k = 0; k < tosses; ++k) {
+      platform.counter = SeedForHeads(3);
+      d.Button1Click(fresh);
+    }
+    fresh.SetTag(C::Button1, 6);
+    EXPECT_EQ(d.ComingHexagram(fresh), 0);
+    d.Button1Click(fresh);
+    EXPECT_EQ(d.State().hexagram, 0);
+    EXPECT_EQ(fresh.Caption(C::Label7), "");
+  }
+}
+
 TEST_F(DivinationTest, EveryTossEndsWithMixZeroAndOneFacePerSlot) {
   for (int second = 0; second < 60; ++second) {
     platform.time.second = second;

@@ -15,7 +15,7 @@ bash tools/install-deps.sh bench
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  -DVELIRON_BUILD_TESTS=OFF -DVELIRON_BUILD_BENCH=ON
+  -DBUILD_TESTING=OFF -DVELIRON_BUILD_BENCH=ON
 cmake --build "$build" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen

@@ -115,7 +115,7 @@ version=$(sed -n 's/^project(Veliron VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 out=$root/build/windows
 
 # The generators run here: a native build of the same tree makes them.
-cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELIRON_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/host" -j"$jobs" --target textembed pixelembed >/dev/null
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELIRON_WINDOWS_PREFIX="$prefix"
@@ -123,10 +123,10 @@ cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELIRON_WINDOWS_PREFIX="$p
   -DVELIRON_HOST_TOOLS="$out/host/tools" -DVELIRON_WERROR=ON
   # no link time in the program's header, so that one commit gives the same bytes
   -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp)
-cmake -S . -B "$out/program" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DVELIRON_BUILD_TESTS=OFF >/dev/null
+cmake -S . -B "$out/program" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$out/program" -j"$jobs"
 if [ "$with_tests" -eq 1 ]; then
-  cmake -S . -B "$out/tests" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DVELIRON_BUILD_TESTS=ON \
+  cmake -S . -B "$out/tests" "${cross[@]}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DVELIRON_REQUIRE_TESTS=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 >/dev/null
   cmake --build "$out/tests" -j"$jobs" --target core_tests ui_tests align-help-tables veliron-shot
 fi

@@ -18,5 +18,5 @@ map="-ffile-prefix-map=$(cd "$build" && pwd)=build"
 # The optimisation is Debian's too: Release adds nothing but NDEBUG.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
   "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS) $map" "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)" \
-  -DVELIRON_BUILD_TESTS=OFF
+  -DBUILD_TESTING=OFF
 cmake --build "$build" -j"$(nproc)"

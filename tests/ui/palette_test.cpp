@@ -291,8 +291,9 @@ TEST_F(DarkPalette, PicturesLieOnTheWindowsColour) {
 
 // A desktop that changes its palette while the program runs sets the application's
 // palette (KDE does so): both windows are painted anew exactly as windows made under
-// that palette, the labels shown only after the change too, and painted back exactly
-// as windows made under the designed palette.
+// that palette, the labels shown only after the change too, the line bars in the new ink
+// when only the text colour changes, and painted back exactly as windows made under the
+// designed palette.
 TEST_F(DarkPalette, FollowsAChangeWhileRunning) {
   Open();
   Press(6);
@@ -314,6 +315,10 @@ TEST_F(DarkPalette, FollowsAChangeWhileRunning) {
   QApplication::setPalette(DarkScheme());
   ExpectLegible(TossedAndHelp(), Window());
   expect_as_made(6, "six tosses");
+  QPalette warmer = DarkScheme();
+  warmer.setColor(QPalette::WindowText, QColor(0xF0, 0xD8, 0x90));
+  QApplication::setPalette(warmer);
+  expect_as_made(6, "only the text colour changed");
   QApplication::setPalette(SepiaScheme());
   expect_as_made(6, "another scheme");
   Press(2);  // the reading, then the instructions over it
