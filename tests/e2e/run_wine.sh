@@ -157,6 +157,30 @@ status=0
 "$wine" "$program" stray 2>"$out/stray.txt" || status=$?
 [ "$status" -eq 2 ] && grep -q 'лишний аргумент' "$out/stray.txt" || fail "a stray argument: status $status"
 
+# Started as Explorer starts a program, with no console and no streams: the answer or the
+# refusal comes in a box, and the status is the same as on a terminal.
+box_answers() {
+  local status=$1 shot=$2
+  shift 2
+  start "$shot.log" "$wine" start /wait /unix "$program" "$@"
+  local box=$!
+  tries=150 until_true "$* without streams showed no box" sh -c '[ -n "$(xdotool search --onlyvisible --name "^Велирон$")" ]'
+  sleep 0.5
+  local w
+  w=$(xdotool search --onlyvisible --name '^Велирон$' | head -n 1)
+  grab "$w" "$shot"
+  [ "$(identify -format %w "$out/$shot.png")" -lt 406 ] || fail "$* showed a window, not a box"
+  xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+  xdotool key Return
+  for _ in $(seq 100); do kill -0 "$box" 2>/dev/null || break; sleep 0.1; done
+  local got=0
+  wait "$box" || got=$?
+  [ "$got" -eq "$status" ] || fail "$* in a box ended with status $got"
+}
+box_answers 0 box-version --version
+box_answers 0 box-help --help
+box_answers 2 box-stray stray
+
 # The installer, silently; the program from where it put it; the uninstaller.
 "$wine" "$(echo "$dist"/Veliron-*-win64-setup.exe)" /S
 wineserver -w
