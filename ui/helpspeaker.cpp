@@ -100,12 +100,13 @@ QString THelpSpeaker::FindNext(const QString& query) {
 }
 
 // What a reader says is a spoken line, which may stand for many display lines or
-// share one with others: the arrows go from one to the next, on screen as well.
+// share one with others: while one listens, the arrows go from one to the next,
+// on screen as well.
 bool THelpSpeaker::eventFilter(QObject* watched, QEvent* event) {
   if (watched != memo_ || event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   const bool up = key->key() == Qt::Key_Up, down = key->key() == Qt::Key_Down;
-  if (!(up || down) || key->modifiers() != Qt::NoModifier) return false;
+  if (!(up || down) || key->modifiers() != Qt::NoModifier || !Listening()) return false;
   const veliron::THelpSpeech& speech = Speech().speech;
   const auto [first, end] = speech.LineAround(static_cast<std::size_t>(SpokenCaret()));
   if (down && end < speech.text.size()) SetSpokenCaret(static_cast<int>(end + 1));

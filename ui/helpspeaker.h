@@ -3,9 +3,11 @@
 // the caret tied to the same place in it as on screen. A child of the box, which
 // stays a plain text box to the screen.
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ class THelpSpeaker : public QObject {
   // Selects the next match of `query` from the caret on; the spoken line it is
   // in, or nothing when there is none.
   QString FindNext(const QString& query);
+  // Whether a screen reader listens: only then do the arrows go by spoken lines,
+  // a sighted user keeps the box's own line moves. A test puts its own here.
+  std::function<bool()> Listening = [] { return QAccessible::isActive(); };
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -144,24 +144,36 @@ TEST(Announcement, InstructionsAreSaidOnceAtStartUp) {
   EXPECT_EQ(said(), "строка") << "said again at the next activation";
 }
 
+// The arrows move by the screen's lines for the eye, and by spoken lines only while
+// a screen reader listens; either way the text stays read-only.
 TEST(Announcement, HelpTextIsReadLineByLineAndStaysReadOnly) {
-  TForm2 help;
-  help.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
-  help.Memo1->setFocus();
-  const QString text = help.Memo1->toPlainText();
-  ASSERT_FALSE(text.isEmpty());
-  EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 0);
-  QTest::keyClick(help.Memo1, Qt::Key_Down);
-  QTest::keyClick(help.Memo1, Qt::Key_Down);
-  EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 26);  // by spoken lines: the title's, the next paragraph's
-  QTest::keyClick(help.Memo1, Qt::Key_Down, Qt::ShiftModifier);
-  EXPECT_TRUE(help.Memo1->textCursor().hasSelection());
-  QTest::keyClicks(help.Memo1, u"abc"_s);
-  QTest::keyClick(help.Memo1, Qt::Key_Delete);
-  QTest::keyClick(help.Memo1, Qt::Key_Backspace);
-  EXPECT_TRUE(help.Memo1->isReadOnly());
-  EXPECT_EQ(help.Memo1->toPlainText(), text);
+  struct Case {
+    bool listening;
+    int after_down, after_up;  // the caret's block after Down, Down and after Up
+  };
+  // a line of spaces, then the title; for a listener the title's line and the next paragraph's
+  for (const Case c : {Case{false, 2, 1}, Case{true, 26, 21}}) {
+    TForm2 help;
+    help.Speaker1->Listening = [&c] { return c.listening; };
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    help.Memo1->setFocus();
+    const QString text = help.Memo1->toPlainText();
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 0);
+    QTest::keyClick(help.Memo1, Qt::Key_Down);
+    QTest::keyClick(help.Memo1, Qt::Key_Down);
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), c.after_down) << "listening " << c.listening;
+    QTest::keyClick(help.Memo1, Qt::Key_Up);
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), c.after_up) << "listening " << c.listening;
+    QTest::keyClick(help.Memo1, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(help.Memo1->textCursor().hasSelection());
+    QTest::keyClicks(help.Memo1, u"abc"_s);
+    QTest::keyClick(help.Memo1, Qt::Key_Delete);
+    QTest::keyClick(help.Memo1, Qt::Key_Backspace);
+    EXPECT_TRUE(help.Memo1->isReadOnly());
+    EXPECT_EQ(help.Memo1->toPlainText(), text);
+  }
 }
 
 // The line a screen reader reads at the caret, as it asks for it: at the very
@@ -182,6 +194,7 @@ QString LineAtCaret(QPlainTextEdit* memo) {
 // empty as it looks, and Ctrl+End on the last line with text.
 TEST(Announcement, HelpIsHeardAsItReads) {
   TForm2 help;
+  help.Speaker1->Listening = [] { return true; };
   help.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
   help.Memo1->setFocus();
@@ -193,7 +206,7 @@ TEST(Announcement, HelpIsHeardAsItReads) {
   ASSERT_EQ(QApplication::focusWidget(), help.Memo1);
   EXPECT_EQ(Iface(help.Memo1)->text(QAccessible::Description), QString()) << "said again when Tab came back";
 
-  // The arrows go by spoken lines, the screen's caret at each one's start.
+  // A listener's arrows go by spoken lines, the screen's caret at each one's start.
   QAccessibleTextInterface* t = Iface(help.Memo1)->textInterface();
   const QStringList spoken = t->text(0, t->characterCount()).split(u'\n');
   ASSERT_GT(spoken.size(), 100);
