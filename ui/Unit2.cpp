@@ -26,7 +26,7 @@ constexpr QSize kOuter(411, 637);  // the frame included
 
 // Said once, when the text first takes the focus: what the text holds that a
 // listener cannot take in at a glance.
-QString HelpDescription() { return u"Справка о гадании, её таблицы нарисованы знаками, в конце все толкования."_s; }
+QString HelpDescription() { return u"Справка о гадании, её таблицы пересказаны словами, в конце все толкования."_s; }
 
 }  // namespace
 
@@ -47,7 +47,8 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setAccessibleDescription(HelpDescription());
   Memo1->installEventFilter(this);  // the description goes once the text has had the focus
   Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
-  Memo1->setAccessibleName(u"текст справки"_s);
+  // Short: a reader says it, the role and the read-only state before the first sentence.
+  Memo1->setAccessibleName(u"справка"_s);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -140,8 +141,10 @@ void TForm2::Button1Click() { close(); }
 
 void TForm2::FindOpen() {
   Find1->show();
+  // The focus before the selection: a reader told of a caret in a field not yet focused
+  // says that instead of the field. (A shortcut's or Tab's focus selects before it is told.)
+  Find1->setFocus(Qt::OtherFocusReason);
   Find1->selectAll();
-  Find1->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TForm2::FindNext() {
