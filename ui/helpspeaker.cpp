@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QTextBlock>
 
+#include <algorithm>
+
 #include "ansi.h"
 #include "cp1251.h"
 
