@@ -187,11 +187,23 @@ spoken_lines = [["Велирон"] + words(paragraphs[0])] + [words(p) for p in 
 
 
 def begins(mark, at, pressed):
-    """When the utterance at `at` begins after a press, and when Orca's first one did: Orca does not
-    cut its key echo or what it says of a new window, so what it sent since the mark is said in a row."""
+    """When the utterance at `at` begins after a press, and when the first of those said in a row before
+    it was sent: Orca cuts what it is saying only where its debug file says it interrupts (Orca 48 for a
+    new focus, Orca 43 not for a new window), so the utterances since the last cut are said one after
+    another."""
+    with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
+        flow = re.findall(r"(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)'", f.read())
     said = records()
-    first = said[mark][0] - pressed
-    return first + sum(duration(u) for _, u in said[mark:at]), first
+    target = said[at][1]
+    # the utterance in Orca's own flow, the last time it was sent
+    i = max(n for n, (_, u) in enumerate(flow) if u.strip() and u.strip() == target[:len(u.strip())])
+    first = at
+    while first > mark and i > 0 and not flow[i - 1][0]:
+        i -= 1
+        if flow[i][1].strip():
+            first -= 1
+    sent = said[first][0] - pressed
+    return sent + sum(duration(u) for _, u in said[first:at]), sent
 
 
 def heard_as(got, want):
@@ -212,10 +224,8 @@ first = utterances()[at]
 if not heard_as(first, spoken_lines[0]):
     fail(f"the help's first line heard as {first!r}")
 before = utterances()[mark:at]
-echo = [u for u in before if u.lower() in ("return", "enter", "ввод")]
-lead = [u for u in before if u not in echo]
-if [u.split(",")[0].split(" ")[0] for u in lead] != ["Велирон", "справка"]:
-    fail(f"before the help's first line Orca said {before}, not only the dialog and the text box")
+if not before or not before[-1].startswith("справка"):
+    fail(f"before the help's first line Orca said {before}: not the text box at once before it")
 to_first, begun = begins(mark, at, opened_at)
 description = [u for u in opened if u not in before and u != first]
 if len(description) != 1:
@@ -225,7 +235,7 @@ said_marks += [("help", u, named_marks(u)) for u in opened]
 if duration(description[0]) > 5.0:
     fail(f"the help's description takes {duration(description[0]):.2f} s: {description[0]!r}")
 say("help opened", " | ".join(u[:100] for u in opened) + f" (the first line begins {to_first:.2f} s after Enter: "
-    f"{begun:.2f} s to Orca's first word, {' + '.join(f'{duration(u):.2f}' for u in before)} s before it; "
+    f"{begun:.2f} s to what is said in a row before it; "
     f"the description {duration(description[0]):.2f} s)")
 print(f"help | Enter to the first line {to_first:.2f} s")
 log.write(f"timing help: first line {to_first:.2f}\n")
