@@ -50,7 +50,8 @@ def words(text):
 
 def records():
     """(the time it was sent, the utterance) for each utterance so far."""
-    with open(spoken_file, encoding="utf-8") as f:
+    # Orca 48's echo of Ctrl+F reaches the file as bytes that are no UTF-8
+    with open(spoken_file, encoding="utf-8", errors="replace") as f:
         said = [r.rstrip("\n").split("\t", 1) for r in f.read().split("\x1e")[1:]]
     return [(float(t), u.strip()) for t, u in said]
 
