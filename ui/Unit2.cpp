@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QStringList>
 
 #include <algorithm>
 #include <vector>
 
+#include "accessibility.h"
 #include "ansi.h"
 #include "application.h"
 #include "errorbox.h"
@@ -23,7 +26,7 @@ constexpr QSize kOuter(411, 637);  // the frame included
 
 // Said once, when the text first takes the focus: what the text holds that a
 // listener cannot take in at a glance.
-QString HelpDescription() { return u"Справка о гадании, её таблицы нарисованы знаками, в конце все толкования."_s; }
+QString HelpDescription() { return u"Справка о гадании, её таблицы пересказаны словами, в конце все толкования."_s; }
 
 }  // namespace
 
@@ -36,6 +39,7 @@ TForm2::TForm2(QWidget* parent)
   KeepWindow(this, QPoint(473, 227), kOuter);
 
   Memo1 = new QPlainTextEdit(this);
+  Speaker1 = new THelpSpeaker(Memo1);
   Memo1->setFrameShape(QFrame::NoFrame);
   Memo1->setReadOnly(true);
   // Still read-only, but the arrows move a caret, so that a screen reader reads line by line.
@@ -43,7 +47,8 @@ TForm2::TForm2(QWidget* parent)
   Memo1->setAccessibleDescription(HelpDescription());
   Memo1->installEventFilter(this);  // the description goes once the text has had the focus
   Memo1->setTabChangesFocus(true);  // the text and the button are both reached by Tab
-  Memo1->setAccessibleName(u"текст справки"_s);
+  // Short: a reader says it, the role and the read-only state before the first sentence.
+  Memo1->setAccessibleName(u"справка"_s);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -60,6 +65,15 @@ TForm2::TForm2(QWidget* parent)
   setAccessibleName(u"Велирон, справка"_s);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+
+  Find1 = new QLineEdit(this);
+  Find1->setAccessibleName(u"найти в справке"_s);
+  Find1->setAccessibleDescription(u"номер толкования или слова, Enter или F3 ищет дальше, Esc закрывает"_s);
+  Find1->hide();
+  Find1->installEventFilter(this);  // Enter and Esc belong to the field, not to the dialog
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] { Guard([this] { FindOpen(); }); });
+  connect(new QShortcut(QKeySequence::FindNext, this), &QShortcut::activated, this,
+          [this] { Guard([this] { FindNext(); }); });
   // By the frame no smaller than keeps the button whole beside 100 px of text, and three lines of text above it.
   setMinimumSize(kOuter - QSize(398 - 100, 561 - 3 * 13));
   LayOut();
@@ -74,6 +88,7 @@ void TForm2::LayOut() {
   const QSize grown = size() - (kOuter - frame);
   Memo1->setGeometry(5, 0, std::max(0, 398 + grown.width()), std::max(0, 561 + grown.height()));
   Button1->setGeometry(312 + grown.width(), 568 + grown.height(), 75, 25);
+  Find1->setGeometry(5, 568 + grown.height(), std::max(0, 297 + grown.width()), 25);
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {
@@ -87,14 +102,14 @@ namespace {
 // the layout is drawn for; in another face they are spaced again for that one. A line
 // of spaces only shows nothing and is kept empty, so that a screen reader says it is
 // empty, as it looks.
-const QString& HelpText() {
-  static const QString text = [] {
+const QStringList& HelpText() {
+  static const QStringList text = [] {
     QStringList lines;
     for (const auto& line : veliron::HelpLines()) lines << FromAnsi(line);
     if (!WindowFontIsDesigned()) lines = AlignHelpTables(lines, WindowFont());
     for (QString& line : lines)
       if (line.count(u' ') == line.size()) line.clear();
-    return lines.join(u'\n');
+    return lines;
   }();
   return text;
 }
@@ -104,11 +119,17 @@ const QString& HelpText() {
 // The text goes in when the window is first shown: the help window of start-up
 // is never shown and so never pays for it.
 void TForm2::showEvent(QShowEvent* event) {
-  if (Memo1->document()->isEmpty()) Memo1->setPlainText(HelpText());
+  if (Memo1->document()->isEmpty()) Speaker1->SetLines(HelpText());
   QDialog::showEvent(event);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Find1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape) Guard([this] { FindClose(); });
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) Guard([this] { FindNext(); });
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  }
   if (watched == Memo1 && event->type() == QEvent::FocusOut) {
     Memo1->setAccessibleDescription(QString());
     Memo1->removeEventFilter(this);
@@ -117,6 +138,28 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::Button1Click() { close(); }
+
+void TForm2::FindOpen() {
+  Find1->show();
+  // The focus before the selection: a reader told of a caret in a field not yet focused
+  // says that instead of the field. (A shortcut's or Tab's focus selects before it is told.)
+  Find1->setFocus(Qt::OtherFocusReason);
+  Find1->selectAll();
+}
+
+void TForm2::FindNext() {
+  const QString found = Speaker1->FindNext(Find1->text());
+  if (!announcer_) {  // made at the first find: the help's first look has no more controls
+    announcer_ = new TAnnouncer(this);
+    announcer_->show();
+  }
+  announcer_->Announce(found.isEmpty() ? u"Не найдено."_s : found);
+}
+
+void TForm2::FindClose() {
+  Find1->hide();
+  Memo1->setFocus(Qt::OtherFocusReason);
+}
 
 int TForm2::ShowModal() {
   const QPointer<QWidget> had_focus = QApplication::focusWidget();

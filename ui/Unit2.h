@@ -2,10 +2,13 @@
 // The help window: the long help text, read-only, and a button to close it.
 
 #include <QDialog>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPointer>
 
 #include "button.h"
+#include "helpspeaker.h"
+
+class TAnnouncer;
 
 class TForm2 : public QDialog {
   Q_OBJECT
@@ -14,9 +17,15 @@ class TForm2 : public QDialog {
   explicit TForm2(QWidget* parent = nullptr);
 
   QPlainTextEdit* Memo1 = nullptr;
+  THelpSpeaker* Speaker1 = nullptr;
   TButton* Button1 = nullptr;
+  // Hidden until Ctrl+F.
+  QLineEdit* Find1 = nullptr;
 
   void Button1Click();
+  void FindOpen();
+  void FindNext();
+  void FindClose();
   // Shown with every other window of the program disabled, until closed.
   int ShowModal();
 
@@ -27,6 +36,7 @@ class TForm2 : public QDialog {
 
  private:
   void LayOut();
+  TAnnouncer* announcer_ = nullptr;
 };
 
 // The most recent help window; clears itself when that window is destroyed.

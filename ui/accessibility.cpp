@@ -10,7 +10,10 @@
 #include <QDBusVariant>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "ansi.h"
+#include "helpspeaker.h"
 #include "pictures.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +27,84 @@ void Unseen(QWidget* w) {
   w->setAttribute(Qt::WA_TransparentForMouseEvents);
   w->setGeometry(0, 0, 0, 0);
 }
+
+// The help's text box as its spoken form: the text, its lines and the caret are
+// the spoken ones, each standing where the screen shows what it says.
+class TSpokenHelp : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit TSpokenHelp(THelpSpeaker* speaker) : QAccessibleWidget(speaker->Memo(), QAccessible::EditableText), speaker_(speaker) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                           : QAccessibleWidget::interface_cast(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    s.editable = false;
+    s.multiLine = true;
+    s.selectableText = true;
+    return s;
+  }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? Memo()->SpokenText() : QAccessibleWidget::text(t);
+  }
+
+  void selection(int, int* start, int* end) const override { *start = *end = cursorPosition(); }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return Memo()->SpokenCaret(); }
+  void setCursorPosition(int position) override { Memo()->SetSpokenCaret(position); }
+  QString text(int start, int end) const override { return Memo()->SpokenText().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(Memo()->SpokenText().size()); }
+  QRect characterRect(int offset) const override { return Memo()->SpokenRect(offset); }
+  int offsetAtPoint(const QPoint& point) const override { return Memo()->SpokenAtPoint(point); }
+  void scrollToSubstring(int start, int) override { Memo()->SetSpokenCaret(start); }
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    if (type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary)
+      return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    return Line(offset, start, end);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    if (type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary)
+      return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+    Line(offset, start, end);
+    if (*start == 0) {
+      *end = 0;
+      return {};
+    }
+    return Line(*start - 1, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    if (type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary)
+      return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+    Line(offset, start, end);
+    if (*end >= characterCount()) {
+      *start = *end = characterCount();
+      return {};
+    }
+    return Line(*end + 1, start, end);
+  }
+
+ private:
+  THelpSpeaker* Memo() const { return speaker_; }
+  QString Line(int offset, int* start, int* end) const {
+    const QString& t = Memo()->SpokenText();
+    offset = std::clamp(offset, 0, static_cast<int>(t.size()));
+    *start = offset == 0 ? 0 : static_cast<int>(t.lastIndexOf(u'\n', offset - 1)) + 1;
+    const qsizetype next = t.indexOf(u'\n', offset);
+    *end = static_cast<int>(next < 0 ? t.size() : next);
+    return t.mid(*start, *end - *start);
+  }
+  THelpSpeaker* speaker_;
+};
 
 }  // namespace
 
@@ -52,6 +133,8 @@ QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* o
   auto* widget = static_cast<QWidget*>(object);
   // A picture box is a graphic, not an empty pane.
   if (class_name == QLatin1String("TImage")) return new QAccessibleWidget(widget, QAccessible::Graphic);
+  if (class_name == QLatin1String("QPlainTextEdit"))
+    if (THelpSpeaker* speaker = THelpSpeaker::Of(widget)) return new TSpokenHelp(speaker);
   if (class_name == QLatin1String("TNotice")) return new QAccessibleWidget(widget, QAccessible::Notification);
   if (class_name == QLatin1String("TAnnouncer")) return new QAccessibleWidget(widget, QAccessible::StatusBar);
   // The main window, a plain widget to Qt, would reach the bus as a filler, and "read the title" finds no frame.
@@ -168,6 +251,20 @@ void Repair(QAccessibleEvent* event) {
         return;
       break;
     }
+    case QAccessible::TextCaretMoved:
+      // The help's caret, told in its spoken text, where Qt tells the screen's.
+      if (THelpSpeaker* speaker = THelpSpeaker::Of(event->object())) {
+        QAccessibleTextCursorEvent spoken(speaker->Memo(), speaker->SpokenCaret());
+        PassOn(&spoken);
+        return;
+      }
+      break;
+    case QAccessible::TextInserted:
+    case QAccessible::TextRemoved:
+    case QAccessible::TextUpdated:
+      // the screen's text, set once before the help shows: its spoken form never changes
+      if (THelpSpeaker::Of(event->object())) return;
+      break;
     case QAccessible::ObjectShow:
     case QAccessible::ObjectHide:
       // Sent after the bridge's "showing": a reader that cached "not visible" would go on skipping the control.

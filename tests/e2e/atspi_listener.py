@@ -178,8 +178,9 @@ for press in range(1, 9):
                   and e["role"] == pyatspi.ROLE_PUSH_BUTTON, mark)
         say(f"press {press}", f"name change of the button carries {ev['data']!r}")
 
-# The help, opened from the keyboard: its description once, the caret moving on
-# Down, a line of spaces as empty as it looks, Ctrl+End on the last line with text.
+# The help, opened from the keyboard: its description once; the text is its spoken form,
+# the caret moving on Down by spoken lines (a paragraph a line, the title a word before the
+# first, a trigram drawing a sentence), and Ctrl+End on the last reading.
 act("key", "--clearmodifiers", "Tab")
 mark = act("key", "--clearmodifiers", "Tab")
 wait_for("focus on 'Справка'", lambda e: e["type"].startswith("focus") and e["name"] == "Справка", mark)
@@ -194,21 +195,47 @@ if told:
 dialog = memo.parent
 if dialog.name != "Велирон, справка" or not memo.description:
     fail(f"the help is called {dialog.name!r}, its text described as {memo.description!r}")
-help_lines = open(f"{source}/assets/help.txt", encoding="utf-8").read().split("\n")
 text = memo.queryText()
-offsets = []
-for n in range(2, 7):
-    mark = act("key", "--clearmodifiers", "Down")
-    ev = wait_for("the caret moving", lambda e: e["type"] == "object:text-caret-moved", mark)
-    offsets.append(ev["d1"])
-    line = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
-    if line.strip("\n") != ("" if not help_lines[n - 1].strip() else help_lines[n - 1]):
-        fail(f"help line {n} reads {line!r} at the caret, the line is {help_lines[n - 1]!r}")
+whole = text.getText(0, -1)
+for shown in ("_", "  ", " \n", "\n\n"):
+    if shown in whole:
+        at = whole.index(shown)
+        fail(f"the help's spoken text holds {shown!r}: ...{whole[max(0, at - 30):at + 30]!r}...")
+if MARKS.search(whole):
+    at = MARKS.search(whole).start()
+    fail(f"the help's spoken text names a mark: ...{whole[max(0, at - 30):at + 30]!r}...")
+
+# What each spoken line should say, from the help's head as laid out: the paragraphs (an
+# indent of four begins one, a blank line ends one), the trigrams' names from their list.
+help_lines = open(f"{source}/assets/help.txt", encoding="utf-8").read().split("\n")
+paragraphs = []
+for line in help_lines[:help_lines.index("    Восемь триграмм изображаются так:") + 1]:
+    if re.match(r"    \S", line):
+        paragraphs.append(line)
+    elif paragraphs and line.strip():
+        paragraphs[-1] += "\n" + line
+names = {}
+for k, name in re.findall(r"^([1-8])\. (\w+) \(", "\n".join(help_lines), re.M):
+    names.setdefault(k, name)
+expected = [["Велирон"] + spoken(paragraphs[0])] + [spoken(p) for p in paragraphs[1:]] + \
+           [["Триграмма", n, names[n]] for n in ("1", "2")]
+offsets = [text.caretOffset]
+for n, want in enumerate(expected):
+    if n:
+        mark = act("key", "--clearmodifiers", "Down")
+        offsets.append(wait_for("the caret moving", lambda e: e["type"] == "object:text-caret-moved", mark)["d1"])
+    line, start, _ = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)
+    got = spoken(line)
+    if start != text.caretOffset or offsets[-1] != text.caretOffset or got[:len(want)] != want or \
+            (n < len(paragraphs) and got != want):
+        fail(f"after {n} Down the caret at {text.caretOffset} (told {offsets[-1]}) is in a line from {start} "
+             f"reading {line[:120]!r}, not {' '.join(want[:12])}...")
 if offsets != sorted(offsets) or len(set(offsets)) != len(offsets):
     fail(f"caret offsets after Down: {offsets}")
 if not memo.getState().contains(pyatspi.STATE_READ_ONLY) or memo.getState().contains(pyatspi.STATE_EDITABLE):
     fail("the help text became editable")
-say("help", f"opened as {dialog.name!r}; Down x5: caret at {offsets}, lines of spaces read empty; still read-only")
+say("help", f"opened as {dialog.name!r}; Down x{len(expected) - 1}: caret at {offsets} on the spoken lines "
+    f"(three paragraphs whole, the table's heading, two trigrams); no mark, rule or drawing; still read-only")
 act("key", "--clearmodifiers", "Tab")
 mark = act("key", "--clearmodifiers", "Tab")
 wait_for("focus back in the help text", lambda e: e["type"].startswith("focus") and e["role"] == pyatspi.ROLE_TEXT, mark)
@@ -216,14 +243,16 @@ if memo.description:
     fail(f"the help text still described as {memo.description!r} when Tab came back")
 say("help", "Tab, Tab: the text is described no more")
 mark = act("key", "--clearmodifiers", "ctrl+End")
-wait_for("the caret at the end", lambda e: e["type"] == "object:text-caret-moved" and e["d1"] == text.characterCount, mark)
-# at the very end a reader reads the line of the last character, or an empty line after a line break
-line = "" if text.getText(text.characterCount - 1, text.characterCount) == "\n" else \
-    text.getTextAtOffset(text.characterCount - 1, pyatspi.TEXT_BOUNDARY_LINE_START)[0].strip()
-laid_out = open(f"{source}/assets/readings.txt", encoding="utf-8").read().rstrip().split("\n")
-if not line or not laid_out[-1].strip().endswith(line):
-    fail(f"at the end of the help the line reads {line!r}, the last line with text is {laid_out[-1]!r}")
-say("help", f"Ctrl+End: caret at the end, {text.characterCount}; the line there reads {line!r}")
+# the screen's end stands in the last spoken line, the last reading: the caret at its start, read whole
+last_line = whole.rindex("\n") + 1
+ev = wait_for("the caret on the last line", lambda e: e["type"] == "object:text-caret-moved" and e["d1"] >= last_line, mark)
+line, start, _ = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)
+prose = open(f"{source}/assets/readings-prose.txt", encoding="utf-8").read()
+last = "64. " + re.search(r"^# 64\n(.+)$", prose, re.M).group(1)
+if ev["d1"] != text.caretOffset or start != last_line or spoken(line) != spoken(last):
+    fail(f"Ctrl+End told the caret at {ev['d1']}, it is at {text.caretOffset} in a line from {start} reading "
+         f"{line!r}; the last reading is {last!r}")
+say("help", f"Ctrl+End: caret at {text.caretOffset}, the last line's start; the line there is reading 64 whole")
 
 # Closing the help gives the focus back to the button that opened it.
 mark = act("key", "--clearmodifiers", "Escape")

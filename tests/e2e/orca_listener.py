@@ -48,10 +48,16 @@ def words(text):
     return re.findall(r"\w+", text.translate(TWINS))
 
 
+def records():
+    """(the time it was sent, the utterance) for each utterance so far."""
+    # Orca 48's echo of Ctrl+F reaches the file as bytes that are no UTF-8
+    with open(spoken_file, encoding="utf-8", errors="replace") as f:
+        said = [r.rstrip("\n").split("\t", 1) for r in f.read().split("\x1e")[1:]]
+    return [(float(t), u.strip()) for t, u in said]
+
+
 def utterances():
-    with open(spoken_file, encoding="utf-8") as f:
-        records = f.read().split("\x1e")[1:]
-    return [r.rstrip("\n").split("\t", 1)[1].strip() for r in records]
+    return [u for _, u in records()]
 
 
 def wait_for(what, pred, since, timeout=20):
@@ -67,8 +73,10 @@ def wait_for(what, pred, since, timeout=20):
 
 def key(*keys):
     """Presses as a hand does: each key held a tenth of a second, a chord's keys held together."""
+    global pressed_at
     mark = len(utterances())
     log.write(f">>> {'+'.join(keys)}\n")
+    pressed_at = time.time()
     subprocess.run(["xdotool", "keydown", *keys, "sleep", "0.1", "keyup", *reversed(keys)], check=True)
     return mark
 
@@ -106,11 +114,10 @@ def texts():
     # a word broken at a line end is one word
     instructions = re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", instructions)
     help_head = open(f"{source}/assets/help.txt", encoding="utf-8").read().split("\n")
-    laid_out = open(f"{source}/assets/readings.txt", encoding="utf-8").read().rstrip("\n").split("\n")
-    return readings, instructions, help_head, laid_out
+    return readings, instructions, help_head
 
 
-readings, instructions, help_head, laid_out = texts()
+readings, instructions, help_head = texts()
 heard = {}  # step -> utterances
 said_marks = []  # (step, utterance, marks named) of the program's own texts
 
@@ -165,33 +172,83 @@ for press, k in enumerate(["space", "Return", "space", "Return", "space", "Retur
     said_marks += [(step, u, named_marks(u)) for u in heard[step] if press <= 6 or press == 9]
     say(step, " | ".join(heard[step]))
 
-# The help, reached by Tab and opened with Enter.
+# The help as a listener's text: each spoken line a paragraph, a table's entry or a reading, whole.
+paragraphs = []
+for line in help_head[:help_head.index("    Восемь триграмм изображаются так:") + 1]:
+    if re.match(r"    \S", line):  # an indent of four begins a paragraph, a blank line ends one
+        paragraphs.append(line)
+    elif paragraphs and line.strip():
+        paragraphs[-1] += "\n" + line
+paragraphs = [re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", p) for p in paragraphs]
+names = {}
+for k, name in re.findall(r"^([1-8])\. (\w+) \(", "\n".join(help_head), re.M):
+    names.setdefault(k, name)
+spoken_lines = [["Велирон"] + words(paragraphs[0])] + [words(p) for p in paragraphs[1:]] + \
+               [["Триграмма", n, names[n]] for n in ("1", "2")]
+
+
+def begins(mark, at, pressed):
+    """When the utterance at `at` begins after a press, and when the first of those said in a row before
+    it was sent: Orca cuts what it is saying only where its debug file says it interrupts (Orca 48 for a
+    new focus, Orca 43 not for a new window), so the utterances since the last cut are said one after
+    another."""
+    with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
+        flow = re.findall(r"(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)'", f.read())
+    said = records()
+    target = said[at][1]
+    # the utterance in Orca's own flow, the last time it was sent
+    i = max(n for n, (_, u) in enumerate(flow) if u.strip() and u.strip() == target[:len(u.strip())])
+    first = at
+    while first > mark and i > 0 and not flow[i - 1][0]:
+        i -= 1
+        if flow[i][1].strip():
+            first -= 1
+    sent = said[first][0] - pressed
+    return sent + sum(duration(u) for _, u in said[first:at]), sent
+
+
+def heard_as(got, want):
+    """A spoken line heard: its words with no mark named, all of them for prose, the head for a table's entry."""
+    return not named_marks(got) and (words(got) == want if want[0] != "Триграмма" else words(got)[:3] == want)
+
+
+# The help, reached by Tab and opened with Enter: the dialog and the box said, then at once its
+# first spoken line, the description after it.
 key("Tab")
 mark = key("Tab")
 wait_for("the help button", lambda u: u.startswith("Справка"), mark)
 mark = key("Return")
-at = wait_for("the help text", lambda u: u.startswith("текст справки"), mark)
+opened_at = pressed_at
+at = wait_for("the help's first line", lambda u: words(u)[:3] == spoken_lines[0][:3], mark)
 opened = settle(mark)
-description = opened[opened.index(utterances()[at]) + 1:][:1]
-if not description:
-    fail(f"the help opened with {opened}: no description after the text's name")
+first = utterances()[at]
+if not heard_as(first, spoken_lines[0]):
+    fail(f"the help's first line heard as {first!r}")
+before = utterances()[mark:at]
+if not before or not before[-1].startswith("справка"):
+    fail(f"before the help's first line Orca said {before}: not the text box at once before it")
+to_first, begun = begins(mark, at, opened_at)
+description = [u for u in opened if u not in before and u != first]
+if len(description) != 1:
+    fail(f"the help opened with {opened}: not one description after its first line")
 said_marks += [("help", u, named_marks(u)) for u in opened]
 # short: said in the time a toss takes
 if duration(description[0]) > 5.0:
     fail(f"the help's description takes {duration(description[0]):.2f} s: {description[0]!r}")
-say("help opened", " | ".join(opened) + f" (the description {duration(description[0]):.2f} s)")
+say("help opened", " | ".join(u[:100] for u in opened) + f" (the first line begins {to_first:.2f} s after Enter: "
+    f"{begun:.2f} s to what is said in a row before it; "
+    f"the description {duration(description[0]):.2f} s)")
+print(f"help | Enter to the first line {to_first:.2f} s")
+log.write(f"timing help: first line {to_first:.2f}\n")
 
-# Down: each line said, a line of spaces as empty as an empty one.
-for n in range(2, 7):
+# Down: the next spoken line each time, said whole and alone.
+for n, want in enumerate(spoken_lines[1:], 1):
     mark = key("Down")
-    line = help_head[n - 1]
     got = settle(mark)
-    if not line.strip():
-        if got != [BLANK]:
-            fail(f"help line {n}, spaces only, said {got}")
-    elif len(got) != 1 or unmarked(got[0]) != words(line):
-        fail(f"help line {n} said {got}, the line is {line.strip()!r}")
-    say(f"help Down to line {n}", " | ".join(got))
+    if len(got) != 1 or not heard_as(got[0], want):
+        fail(f"help Down {n} said {got}, the line is {' '.join(want[:12])}...")
+    said_marks.append((f"help Down {n}", got[0], named_marks(got[0])))
+    say(f"help Down {n}", got[0][:120])
 
 # Tab away and back: the description is not said again. Orca 48 keeps the descriptions it
 # has used for 2 s whatever the program says meanwhile, so the way back comes after that.
@@ -199,20 +256,39 @@ key("Tab")
 settle(len(utterances()) - 1)
 time.sleep(3)
 mark = key("Tab")
-wait_for("the help text again", lambda u: u.startswith("текст справки"), mark)
+wait_for("the help text again", lambda u: u.startswith("справка"), mark)
 back = settle(mark)
 if description[0] in back:
     fail(f"the description said again when Tab came back: {back}")
-say("help Tab, Tab", " | ".join(back))
+say("help Tab, Tab", " | ".join(u[:100] for u in back))
 
-# Ctrl+End: the last line with text, the last row of it the memo shows.
+# Ctrl+End: the last line, reading 64 whole.
 mark = key("ctrl", "End")
 got = settle(mark)
-last = next(line for line in reversed(laid_out) if line.strip())
-spoken = unmarked(got[-1]) if got else []
-if not spoken or spoken != words(last)[len(words(last)) - len(spoken):]:
-    fail(f"Ctrl+End said {got}, the last line with text is {last.strip()!r}")
-say("help Ctrl+End", " | ".join(got))
+if not got or not heard_as(got[-1], ["64"] + words(readings[64])):
+    fail(f"Ctrl+End said {got}, the last reading is 64. {readings[64]!r}")
+said_marks.append(("help Ctrl+End", got[-1], named_marks(got[-1])))
+say("help Ctrl+End", " | ".join(u[:100] for u in got))
+
+# Ctrl+F, 47, Enter: reading 47 found and its first words said, no mark named.
+mark = key("ctrl", "f")
+wait_for("the find field", lambda u: u.startswith("найти в справке"), mark)
+say("help Ctrl+F", " | ".join(settle(mark)))
+key("4")
+key("7")
+mark = key("Return")
+found_at = pressed_at
+head = ["47"] + words(readings[47])[:8]
+at = wait_for("reading 47", lambda u: words(u)[:len(head)] == head, mark)
+found = utterances()[at]
+said_marks.append(("help find 47", found, named_marks(found)))
+to_found = begins(mark, at, found_at)[0]
+say("help find 47", f"{' | '.join(u[:100] for u in settle(mark))} (begins {to_found:.2f} s after Enter)")
+print(f"help | Enter to reading 47 found {to_found:.2f} s")
+log.write(f"timing help find: {to_found:.2f}\n")
+mark = key("Escape")
+wait_for("the help text after the field closed", lambda u: u.startswith("справка"), mark)
+say("help find closed", " | ".join(u[:100] for u in settle(mark)))
 mark = key("Escape")
 wait_for("the main window again", lambda u: u.startswith("Справка"), mark)
 say("help closed", " | ".join(settle(mark)))

@@ -202,14 +202,14 @@ check_screen() {
     fail "the help's Выход $help_button is not in its corner of the client area $client"
 
   # a resize by the frame: the text box follows the corner, and so does the button
-  memo=$(control_of "$help" 'Велирон, справка' 'текст справки')
+  memo=$(control_of "$help" 'Велирон, справка' 'справка')
   before="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
   read -r _ _ cw ch <<<"$client"
   xdotool windowsize "$help" $((cw - 60)) $((ch - 40))
   settled "$help" >/dev/null || fail "the help window did not settle after a resize"
   client=$(client_of "$help")
   help_button=$(control_of "$help" 'Велирон, справка' Выход)
-  memo=$(control_of "$help" 'Велирон, справка' 'текст справки')
+  memo=$(control_of "$help" 'Велирон, справка' 'справка')
   after="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
   near "$after" "$before" "$slack" || fail "after a resize to $client the gaps to the corner are $after, not $before"
   expect_reachable "the help's Выход after a resize" "$help_button" "$help"

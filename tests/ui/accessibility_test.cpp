@@ -142,7 +142,7 @@ TEST(Accessibility, HelpTextAndButtonAreReachedByTab) {
   EXPECT_EQ(QApplication::focusWidget(), help.Button1);
   QTest::keyClick(help.Button1, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), help.Memo1);
-  EXPECT_EQ(Read(help.Memo1).name, "текст справки");
+  EXPECT_EQ(Read(help.Memo1).name, "справка");
   // the title's quotes are not read out
   EXPECT_EQ(Read(&help).name, "Велирон, справка");
   EXPECT_EQ(Read(help.Button1).name, "Выход");

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTest>
 
 #include "Unit1.h"
@@ -143,24 +144,36 @@ TEST(Announcement, InstructionsAreSaidOnceAtStartUp) {
   EXPECT_EQ(said(), "строка") << "said again at the next activation";
 }
 
+// The arrows move by the screen's lines for the eye, and by spoken lines only while
+// a screen reader listens; either way the text stays read-only.
 TEST(Announcement, HelpTextIsReadLineByLineAndStaysReadOnly) {
-  TForm2 help;
-  help.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
-  help.Memo1->setFocus();
-  const QString text = help.Memo1->toPlainText();
-  ASSERT_FALSE(text.isEmpty());
-  EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 0);
-  QTest::keyClick(help.Memo1, Qt::Key_Down);
-  QTest::keyClick(help.Memo1, Qt::Key_Down);
-  EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 2);
-  QTest::keyClick(help.Memo1, Qt::Key_Down, Qt::ShiftModifier);
-  EXPECT_TRUE(help.Memo1->textCursor().hasSelection());
-  QTest::keyClicks(help.Memo1, u"abc"_s);
-  QTest::keyClick(help.Memo1, Qt::Key_Delete);
-  QTest::keyClick(help.Memo1, Qt::Key_Backspace);
-  EXPECT_TRUE(help.Memo1->isReadOnly());
-  EXPECT_EQ(help.Memo1->toPlainText(), text);
+  struct Case {
+    bool listening;
+    int after_down, after_up;  // the caret's block after Down, Down and after Up
+  };
+  // a line of spaces, then the title; for a listener the title's line and the next paragraph's
+  for (const Case c : {Case{false, 2, 1}, Case{true, 26, 21}}) {
+    TForm2 help;
+    help.Speaker1->Listening = [&c] { return c.listening; };
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+    help.Memo1->setFocus();
+    const QString text = help.Memo1->toPlainText();
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), 0);
+    QTest::keyClick(help.Memo1, Qt::Key_Down);
+    QTest::keyClick(help.Memo1, Qt::Key_Down);
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), c.after_down) << "listening " << c.listening;
+    QTest::keyClick(help.Memo1, Qt::Key_Up);
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), c.after_up) << "listening " << c.listening;
+    QTest::keyClick(help.Memo1, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(help.Memo1->textCursor().hasSelection());
+    QTest::keyClicks(help.Memo1, u"abc"_s);
+    QTest::keyClick(help.Memo1, Qt::Key_Delete);
+    QTest::keyClick(help.Memo1, Qt::Key_Backspace);
+    EXPECT_TRUE(help.Memo1->isReadOnly());
+    EXPECT_EQ(help.Memo1->toPlainText(), text);
+  }
 }
 
 // The line a screen reader reads at the caret, as it asks for it: at the very
@@ -181,6 +194,7 @@ QString LineAtCaret(QPlainTextEdit* memo) {
 // empty as it looks, and Ctrl+End on the last line with text.
 TEST(Announcement, HelpIsHeardAsItReads) {
   TForm2 help;
+  help.Speaker1->Listening = [] { return true; };
   help.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
   help.Memo1->setFocus();
@@ -192,24 +206,58 @@ TEST(Announcement, HelpIsHeardAsItReads) {
   ASSERT_EQ(QApplication::focusWidget(), help.Memo1);
   EXPECT_EQ(Iface(help.Memo1)->text(QAccessible::Description), QString()) << "said again when Tab came back";
 
-  const auto lines = HelpLines();
-  for (std::size_t n = 0; n < 8; ++n) {
-    const QString line = LineAtCaret(help.Memo1).trimmed();
-    const bool spaces = lines[n].find_first_not_of(' ') == std::string::npos;
-    if (spaces) {
-      EXPECT_EQ(LineAtCaret(help.Memo1), QString()) << "line " << n + 1 << " is spaces only";
-    } else {
-      EXPECT_EQ(line, FromAnsi(lines[n]).trimmed()) << "line " << n + 1;
-    }
+  // A listener's arrows go by spoken lines, the screen's caret at each one's start.
+  QAccessibleTextInterface* t = Iface(help.Memo1)->textInterface();
+  const QStringList spoken = t->text(0, t->characterCount()).split(u'\n');
+  ASSERT_GT(spoken.size(), 100);
+  EXPECT_TRUE(spoken[0].startsWith(u"Велирон. Книга перемен, по китайски Ицзин, один"_s)) << spoken[0].toStdString();
+  const int blocks[] = {0, 21, 26, 38};  // the title, then the paragraphs' first lines
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(LineAtCaret(help.Memo1), spoken[n]) << "spoken line " << n;
+    EXPECT_EQ(help.Memo1->textCursor().blockNumber(), blocks[n]) << "spoken line " << n;
     QTest::keyClick(help.Memo1, Qt::Key_Down);
   }
-
+  QTest::keyClick(help.Memo1, Qt::Key_Up);
+  EXPECT_EQ(LineAtCaret(help.Memo1), spoken[3]);
   QTest::keyClick(help.Memo1, Qt::Key_End, Qt::ControlModifier);
-  std::size_t last = lines.size() - 1;
-  while (lines[last].find_first_not_of(' ') == std::string::npos) --last;
-  const QString heard = LineAtCaret(help.Memo1).trimmed();
-  EXPECT_FALSE(heard.isEmpty());
-  EXPECT_TRUE(FromAnsi(lines[last]).trimmed().endsWith(heard)) << heard.toStdString();
+  EXPECT_EQ(LineAtCaret(help.Memo1), spoken.back());
+  EXPECT_TRUE(spoken.back().startsWith(u"64. "_s));
+}
+
+// Ctrl+F, a reading's number and Enter: its head selected and said; Esc closes the field alone.
+TEST(Announcement, HelpFindsAReadingByItsNumber) {
+  TForm2 help;
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  help.Memo1->setFocus();
+  EXPECT_FALSE(help.Find1->isVisible()) << "the first look has no field";
+  QTest::keyClick(help.Memo1, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(help.Find1->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), help.Find1);
+  EXPECT_FALSE(help.Find1->geometry().intersects(help.Memo1->geometry()));
+  EXPECT_FALSE(help.Find1->geometry().intersects(help.Button1->geometry()));
+  for (const char* query : {"47", "47."}) {
+    help.Find1->clear();
+    QTest::keyClicks(help.Find1, QString::fromUtf8(query));
+    QTest::keyClick(help.Find1, Qt::Key_Return);
+    EXPECT_EQ(help.Memo1->textCursor().selectedText(), u"47."_s) << query;
+    EXPECT_TRUE(help.Memo1->textCursor().block().text().trimmed().startsWith(u"47."_s)) << query;
+    const QString said = Iface(help.findChild<TAnnouncer*>()->Notice())->text(QAccessible::Name);
+    EXPECT_TRUE(said.startsWith(u"47. "_s)) << said.toStdString();
+  }
+  // words: the next match on F3, and a word that is not there said so
+  help.Find1->setText(u"триграмм"_s);
+  QTest::keyClick(help.Find1, Qt::Key_F3);
+  const int first = help.Memo1->textCursor().position();
+  QTest::keyClick(help.Find1, Qt::Key_Return);
+  EXPECT_GT(help.Memo1->textCursor().position(), first);
+  help.Find1->setText(u"абвгд"_s);
+  QTest::keyClick(help.Find1, Qt::Key_Return);
+  EXPECT_EQ(Iface(help.findChild<TAnnouncer*>()->Notice())->text(QAccessible::Name), u"Не найдено."_s);
+  QTest::keyClick(help.Find1, Qt::Key_Escape);
+  EXPECT_TRUE(help.isVisible()) << "Esc closed the help with the field";
+  EXPECT_FALSE(help.Find1->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), help.Memo1);
 }
 
 }  // namespace
