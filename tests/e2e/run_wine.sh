@@ -58,10 +58,17 @@ differing() {
 controls() { identify -format '%[Layout]' "$1" | grep -vE '^(exact 0 0 |scroll |exact [0-9]+ 0 [0-9]+ [0-9]+ qt_scrollarea)'; }
 # The help window is titled with the program's name in quotes.
 help_window() { xdotool search --onlyvisible --name '^"Велирон"$' 2>/dev/null | head -n 1; }
+# The main window, waited for no longer than Wine needs to start (an unbounded --sync search
+# would hang the test if it never came); made the active one.
+wine_main() {
+  tries=300 until_true "no main window" sh -c '[ -n "$(xdotool search --onlyvisible --name "^Велирон$")" ]'
+  main=$(xdotool search --onlyvisible --name '^Велирон$' | head -n 1)
+  timeout 10 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+}
 # Keys to the main window, made the active one, through XTEST as a keyboard's: a key
 # sent to a window fails once that window is gone, as Ctrl+Q's release would.
 press() {
-  main_window
+  wine_main
   xdotool key "$@"
 }
 help_shown() { [ -n "$(help_window)" ]; }
@@ -76,7 +83,7 @@ for shot in start divination reading help; do
 done
 
 start program.log "$wine" "$program"; app=$!
-main_window
+wine_main
 [ -n "$main" ] || fail "no main window"
 sleep 1
 # At start, before any press: the very pixels veliron-shot drew for a start.
@@ -123,12 +130,12 @@ grab "$helpw" help
   fail "the help window is $(identify -format %wx%h "$out/help.png")"
 n=$(differing "$out/help.png" "$shots/help.png")
 [ "$n" -le 400 ] || fail "the help window differs from the rendered one in $n pixels"
-xdotool windowactivate --sync "$helpw" >/dev/null 2>&1 || true
+timeout 10 xdotool windowactivate --sync "$helpw" >/dev/null 2>&1 || true
 xdotool key Escape
 tries=50 until_true "Esc left the help open" help_gone
 
 # Mouse: «Справка» opens the help, its «Выход» closes it.
-main_window
+wine_main
 xdotool mousemove --window "$main" 341 236 click 1
 tries=100 until_true "a click on «Справка» opened no help" help_shown
 sleep 1
@@ -143,7 +150,7 @@ tries=50 until_true "a click on the help's «Выход» left it open" help_gon
 press ctrl+q
 ends_well "$app" "after Ctrl+Q"
 start program-2.log "$wine" "$program"; app=$!
-main_window
+wine_main
 sleep 1
 press alt+F4
 ends_well "$app" "after Alt+F4" program-2.log
@@ -170,7 +177,7 @@ box_answers() {
   w=$(xdotool search --onlyvisible --name '^Велирон$' | head -n 1)
   grab "$w" "$shot"
   [ "$(identify -format %w "$out/$shot.png")" -lt 406 ] || fail "$* showed a window, not a box"
-  xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
+  timeout 10 xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
   xdotool key Return
   for _ in $(seq 100); do kill -0 "$box" 2>/dev/null || break; sleep 0.1; done
   local got=0
@@ -194,7 +201,7 @@ got=$(cd "$installed" && find . -type f ! -name uninstall.exe | LC_ALL=C sort)
 "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Veliron' /v DisplayName >/dev/null 2>&1 ||
   fail "the program is not in the list of installed programs"
 start program-installed.log "$wine" "C:\\Program Files\\Veliron\\veliron.exe"; app=$!
-main_window
+wine_main
 [ -n "$main" ] || fail "the installed program showed no window"
 press ctrl+q
 ends_well "$app" "after Ctrl+Q, installed" program-installed.log
