@@ -12,13 +12,9 @@ bash tools/build-windows.sh --tests
 
 out=$root/build/windows/test-run
 rm -rf "$out" && mkdir -p "$out"
-cache=${VELIRON_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/veliron-windows}
-prefix=$(ls -d "$cache"/prefix-* | head -n 1)
-[ -d "$prefix" ] || { echo "test-windows: no cross-built Qt in $cache" >&2; exit 1; }
-for p in "$cache"/prefix-*; do
-  # the one build-windows.sh used: the program's build names it
-  grep -q "$p" build/windows/tests/CMakeCache.txt && prefix=$p
-done
+# The cross-built Qt the test build was made with, as its cache names it.
+prefix=$(sed -n 's/^VELIRON_WINDOWS_PREFIX:[A-Z]*=//p' build/windows/tests/CMakeCache.txt)
+[ -d "$prefix" ] || { echo "test-windows: no cross-built Qt at '$prefix'" >&2; exit 1; }
 triple=x86_64-w64-mingw32
 runtime=$(dirname "$("$triple-g++-posix" -print-libgcc-file-name)")
 tests=$root/build/windows/tests
