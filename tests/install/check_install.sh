@@ -62,7 +62,7 @@ desktop-file-validate "$usr/share/applications/$id.desktop" >"$scratch/desktop.l
 if [ -s "$scratch/desktop.log" ]; then cat "$scratch/desktop.log" >&2; fail "desktop-file-validate has remarks"; fi
 
 # Errors, warnings and informational remarks are held to what each AppStream says of this
-# metainfo; pedantic ones do not matter. The project has no homepage (see the README): from
+# metainfo; pedantic ones do not matter. The project has no homepage (see tools/README.md): from
 # 1.0.5 on AppStream warns of that, and lintian reports the warning. Before 1.0 it does not
 # know the developer block yet, which takes the place of the deprecated developer_name.
 appstream=$(dpkg-query -W -f='${Version}' appstream)
