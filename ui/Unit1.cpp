@@ -18,6 +18,8 @@
 #include "errorbox.h"
 #include "pictures.h"
 #include "prose.h"
+#include "windowfont.h"
+#include "windowkeeper.h"
 
 using namespace Qt::StringLiterals;
 

@@ -27,10 +27,11 @@
 #include "helptext.h"
 #include "pictures.h"
 #include "ansi.h"
-#include "application.h"
 #include "fakes.h"
 #include "numbering.h"
 #include "drive_windows.h"
+#include "windowfont.h"
+#include "windowkeeper.h"
 
 using namespace Qt::StringLiterals;
 
