@@ -27,17 +27,6 @@ TForm1* Form1 = nullptr;
 
 using veliron::TViewControl;
 
-namespace {
-
-// What the main button does under each of its captions, for a screen reader.
-QString ButtonDescription(const QString& caption) {
-  if (caption == u"Результат") return u"показать толкование"_s;
-  if (caption == u"Сначала") return u"вернуться к наставлению"_s;
-  return u"бросить монеты"_s;
-}
-
-}  // namespace
-
 TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
@@ -107,10 +96,12 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Button3->setGeometry(304, 224, 75, 25);
   for (auto* b : {Button1, Button2, Button3}) b->raise();
   announcer_ = new TAnnouncer(this);
+  announcer_->Greet(Label4);
   NameControls();
   IndexControls();
   Apply(TViewControl::Label7, true);  // the form shows the reading's label, behind the instructions
-  DescribeControls();  // buttons lie above pictures and labels
+  // buttons lie above pictures and labels
+  DescribeControls([this](TViewControl c) { return Control(c); }, Button1, Button2, Button3);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
   Button1->setFocus();
@@ -196,30 +187,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, this, [this] { MeasureCoinCaptions(); });
   }
   return QWidget::eventFilter(watched, event);
-}
-
-// What a screen reader says of each control; a label's own name is its text, or
-// the spoken form of it. A name reads as words: a colon would be named aloud.
-void TForm1::DescribeControls() {
-  const char* coin_names[3] = {"левая монета, ", "средняя монета, ", "правая монета, "};
-  for (int slot = 1; slot <= 3; ++slot)
-    for (std::int32_t coin : {0, 1})
-      Control(veliron::CoinPicture(slot, coin))
-          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + FromAnsi(veliron::CoinCaption(coin)));
-  const char* ordinals[6] = {"первая", "вторая", "третья", "четвёртая", "пятая", "шестая"};
-  for (int toss = 1; toss <= 6; ++toss)
-    for (bool solid : {true, false})
-      Control(veliron::LinePicture(toss, solid))
-          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта "_s +
-                              (solid ? u"сплошная"_s : u"прерванная"_s));
-  Label1->setAccessibleDescription(u"сторона левой монеты"_s);
-  Label2->setAccessibleDescription(u"сторона средней монеты"_s);
-  Label3->setAccessibleDescription(u"сторона правой монеты"_s);
-  Label4->setAccessibleDescription(u"наставление"_s);
-  Label7->setAccessibleDescription(u"толкование гексаграммы"_s);
-  Button1->setAccessibleDescription(ButtonDescription(Button1->text()));
-  Button2->setAccessibleDescription(u"закрыть программу"_s);
-  Button3->setAccessibleDescription(u"открыть справку"_s);
 }
 
 void TForm1::NameControls() {
@@ -357,15 +324,6 @@ void TForm1::SetTag(TViewControl control, std::int32_t value) {
 
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) divination_.ReloadTimeFormat();
-  // The instructions are said once, when the window is first active: after the
-  // screen reader has said the window and its focused button, which that same
-  // activation tells it.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !greeted_) {
-    greeted_ = true;
-    QTimer::singleShot(0, this, [this] {
-      if (Label4->isVisible()) announcer_->Announce(Label4->accessibleName());
-    });
-  }
   QWidget::changeEvent(event);
 }
 
