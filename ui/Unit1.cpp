@@ -249,7 +249,7 @@ template <typename Handler>
 void TForm1::Batched(Handler&& handler) {
   struct Apply {
     TForm1& form;
-    ~Apply() {
+    void operator()() const {
       std::array<bool, kControlCount> shown{};
       for (const TViewControl control : form.by_place_) {
         auto& wish = form.wishes_[static_cast<std::size_t>(control)];
@@ -259,24 +259,27 @@ void TForm1::Batched(Handler&& handler) {
         wish.reset();
       }
       form.batching_ = false;
-      // This runs as a press unwinds from an error too: nothing may escape it.
-      Guard([&] {
-        // a screen reader hears what the press showed, the faces again included
-        form.announcer_->Announce(PressAnnouncement(
-            [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
-            [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
-        // The next press shows this reading: ready it, and its spoken form, while the user looks at the six lines.
-        if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
-          QTimer::singleShot(0, &form, [&form = form, coming] {
-            form.Label7->Prepare(FromAnsi(coming));
-            SpokenAnsi(coming);
-          });
-      }, ReportError::AfterPaint);
+      // a screen reader hears what the press showed, the faces again included
+      form.announcer_->Announce(PressAnnouncement(
+          [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
+          [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
+      // The next press shows this reading: ready it, and its spoken form, while the user looks at the six lines.
+      if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
+        QTimer::singleShot(0, &form, [&form = form, coming] {
+          form.Label7->Prepare(FromAnsi(coming));
+          SpokenAnsi(coming);
+        });
     }
   };
   batching_ = true;
-  const Apply apply{*this};  // also when the handler ends with an error
-  handler();
+  const Apply apply{*this};
+  try {
+    handler();
+  } catch (...) {
+    apply();  // what the press showed before its error, which goes on to the handler's guard
+    throw;
+  }
+  apply();
 }
 
 void TForm1::SetShown(TViewControl control, bool shown) {

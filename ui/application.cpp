@@ -8,8 +8,6 @@
 #include <QLocale>
 #include <QPixmap>
 
-#include <exception>
-
 #include "accessibility.h"
 #include "desktop.h"
 #include "errorbox.h"
@@ -52,12 +50,9 @@ void TApplication::SetIcon() {
   setWindowIcon(icon);
 }
 
-// The last resort for an error that a handler let through.
+// Every event's handlers, under the one guard; the event may be a paint.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& e) {
-    ShowExceptionLater(QString::fromUtf8(e.what()));
-    return true;
-  }
+  bool handled = true;  // also where its handler failed
+  Guard([&] { handled = QApplication::notify(receiver, event); }, ReportError::AfterPaint);
+  return handled;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: the program's name and icon, Qt's own words in Russian,
-// one face for every window, and the last resort for an error a handler let through.
+// one face for every window, and every event under the guard that shows an error
+// its handler let through.
 
 #include <QApplication>
 #include <QString>
