@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "desktop.h"
 #include "helptables.h"
+#include "windowfont.h"
 
 using namespace Qt::StringLiterals;
 

@@ -18,23 +18,14 @@
 #include "errorbox.h"
 #include "pictures.h"
 #include "prose.h"
+#include "windowfont.h"
+#include "windowkeeper.h"
 
 using namespace Qt::StringLiterals;
 
 TForm1* Form1 = nullptr;
 
 using veliron::TViewControl;
-
-namespace {
-
-// What the main button does under each of its captions, for a screen reader.
-QString ButtonDescription(const QString& caption) {
-  if (caption == u"Результат") return u"показать толкование"_s;
-  if (caption == u"Сначала") return u"вернуться к наставлению"_s;
-  return u"бросить монеты"_s;
-}
-
-}  // namespace
 
 TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -105,10 +96,12 @@ TForm1::TForm1(veliron::TPlatform& platform, const TPictures& pictures, QWidget*
   Button3->setGeometry(304, 224, 75, 25);
   for (auto* b : {Button1, Button2, Button3}) b->raise();
   announcer_ = new TAnnouncer(this);
+  announcer_->Greet(Label4);
   NameControls();
   IndexControls();
   Apply(TViewControl::Label7, true);  // the form shows the reading's label, behind the instructions
-  DescribeControls();  // buttons lie above pictures and labels
+  // buttons lie above pictures and labels
+  DescribeControls([this](TViewControl c) { return Control(c); }, Button1, Button2, Button3);
   setTabOrder(Button1, Button2);
   setTabOrder(Button2, Button3);
   Button1->setFocus();
@@ -196,30 +189,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// What a screen reader says of each control; a label's own name is its text, or
-// the spoken form of it. A name reads as words: a colon would be named aloud.
-void TForm1::DescribeControls() {
-  const char* coin_names[3] = {"левая монета, ", "средняя монета, ", "правая монета, "};
-  for (int slot = 1; slot <= 3; ++slot)
-    for (std::int32_t coin : {0, 1})
-      Control(veliron::CoinPicture(slot, coin))
-          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + FromAnsi(veliron::CoinCaption(coin)));
-  const char* ordinals[6] = {"первая", "вторая", "третья", "четвёртая", "пятая", "шестая"};
-  for (int toss = 1; toss <= 6; ++toss)
-    for (bool solid : {true, false})
-      Control(veliron::LinePicture(toss, solid))
-          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта "_s +
-                              (solid ? u"сплошная"_s : u"прерванная"_s));
-  Label1->setAccessibleDescription(u"сторона левой монеты"_s);
-  Label2->setAccessibleDescription(u"сторона средней монеты"_s);
-  Label3->setAccessibleDescription(u"сторона правой монеты"_s);
-  Label4->setAccessibleDescription(u"наставление"_s);
-  Label7->setAccessibleDescription(u"толкование гексаграммы"_s);
-  Button1->setAccessibleDescription(ButtonDescription(Button1->text()));
-  Button2->setAccessibleDescription(u"закрыть программу"_s);
-  Button3->setAccessibleDescription(u"открыть справку"_s);
-}
-
 void TForm1::NameControls() {
   const std::pair<QWidget*, const char*> names[] = {
       {Image1, "Image1"},   {Image2, "Image2"},   {Image3, "Image3"},   {Button1, "Button1"}, {Button2, "Button2"},
@@ -280,7 +249,7 @@ template <typename Handler>
 void TForm1::Batched(Handler&& handler) {
   struct Apply {
     TForm1& form;
-    ~Apply() {
+    void operator()() const {
       std::array<bool, kControlCount> shown{};
       for (const TViewControl control : form.by_place_) {
         auto& wish = form.wishes_[static_cast<std::size_t>(control)];
@@ -290,24 +259,27 @@ void TForm1::Batched(Handler&& handler) {
         wish.reset();
       }
       form.batching_ = false;
-      // This runs as a press unwinds from an error too: nothing may escape it.
-      Guard([&] {
-        // a screen reader hears what the press showed, the faces again included
-        form.announcer_->Announce(PressAnnouncement(
-            [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
-            [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
-        // The next press shows this reading: ready it, and its spoken form, while the user looks at the six lines.
-        if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
-          QTimer::singleShot(0, &form, [&form = form, coming] {
-            form.Label7->Prepare(FromAnsi(coming));
-            SpokenAnsi(coming);
-          });
-      }, ReportError::AfterPaint);
+      // a screen reader hears what the press showed, the faces again included
+      form.announcer_->Announce(PressAnnouncement(
+          [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
+          [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
+      // The next press shows this reading: ready it, and its spoken form, while the user looks at the six lines.
+      if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
+        QTimer::singleShot(0, &form, [&form = form, coming] {
+          form.Label7->Prepare(FromAnsi(coming));
+          SpokenAnsi(coming);
+        });
     }
   };
   batching_ = true;
-  const Apply apply{*this};  // also when the handler ends with an error
-  handler();
+  const Apply apply{*this};
+  try {
+    handler();
+  } catch (...) {
+    apply();  // what the press showed before its error, which goes on to the handler's guard
+    throw;
+  }
+  apply();
 }
 
 void TForm1::SetShown(TViewControl control, bool shown) {
@@ -355,15 +327,6 @@ void TForm1::SetTag(TViewControl control, std::int32_t value) {
 
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) divination_.ReloadTimeFormat();
-  // The instructions are said once, when the window is first active: after the
-  // screen reader has said the window and its focused button, which that same
-  // activation tells it.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !greeted_) {
-    greeted_ = true;
-    QTimer::singleShot(0, this, [this] {
-      if (Label4->isVisible()) announcer_->Announce(Label4->accessibleName());
-    });
-  }
   QWidget::changeEvent(event);
 }
 

@@ -89,7 +89,6 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   QString ShownText(bool coins);
   void NameControls();
   void IndexControls();
-  void DescribeControls();
   template <typename Handler>
   void Batched(Handler&& handler);
   void Apply(veliron::TViewControl control, bool shown);
@@ -109,7 +108,6 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   const std::string& Reading() const { return captions_[static_cast<std::size_t>(veliron::TViewControl::Label7)]; }
   TAnnouncer* announcer_;
   QAction* copy_ = nullptr;
-  bool greeted_ = false;  // the instructions said at the first activation
 };
 
 extern TForm1* Form1;

@@ -11,10 +11,11 @@
 
 #include "accessibility.h"
 #include "ansi.h"
-#include "application.h"
 #include "errorbox.h"
 #include "helptables.h"
 #include "helptext.h"
+#include "windowfont.h"
+#include "windowkeeper.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,5 +1,6 @@
 #include "accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDBusArgument>
@@ -8,7 +9,9 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QEvent>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -126,6 +129,50 @@ void TAnnouncer::Announce(const QString& text) {
   QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 #endif
+}
+
+void TAnnouncer::Greet(QWidget* text) {
+  greeting_ = text;
+  window()->installEventFilter(this);
+}
+
+bool TAnnouncer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window() && event->type() == QEvent::ActivationChange && window()->isActiveWindow()) {
+    window()->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      if (greeting_->isVisible()) Announce(greeting_->accessibleName());
+    });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+QString ButtonDescription(const QString& caption) {
+  if (caption == u"Результат") return u"показать толкование"_s;
+  if (caption == u"Сначала") return u"вернуться к наставлению"_s;
+  return u"бросить монеты"_s;
+}
+
+void DescribeControls(const std::function<QWidget*(TViewControl)>& control, QAbstractButton* start,
+                      QAbstractButton* exit, QAbstractButton* help) {
+  const char* coin_names[3] = {"левая монета, ", "средняя монета, ", "правая монета, "};
+  for (int slot = 1; slot <= 3; ++slot)
+    for (std::int32_t coin : {0, 1})
+      control(veliron::CoinPicture(slot, coin))
+          ->setAccessibleName(QString::fromUtf8(coin_names[slot - 1]) + FromAnsi(veliron::CoinCaption(coin)));
+  const char* ordinals[6] = {"первая", "вторая", "третья", "четвёртая", "пятая", "шестая"};
+  for (int toss = 1; toss <= 6; ++toss)
+    for (bool solid : {true, false})
+      control(veliron::LinePicture(toss, solid))
+          ->setAccessibleName(QString::fromUtf8(ordinals[toss - 1]) + u" черта "_s +
+                              (solid ? u"сплошная"_s : u"прерванная"_s));
+  control(TViewControl::Label1)->setAccessibleDescription(u"сторона левой монеты"_s);
+  control(TViewControl::Label2)->setAccessibleDescription(u"сторона средней монеты"_s);
+  control(TViewControl::Label3)->setAccessibleDescription(u"сторона правой монеты"_s);
+  control(TViewControl::Label4)->setAccessibleDescription(u"наставление"_s);
+  control(TViewControl::Label7)->setAccessibleDescription(u"толкование гексаграммы"_s);
+  start->setAccessibleDescription(ButtonDescription(start->text()));
+  exit->setAccessibleDescription(u"закрыть программу"_s);
+  help->setAccessibleDescription(u"открыть справку"_s);
 }
 
 QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* object) {

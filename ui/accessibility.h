@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader gets through the desktop's accessibility bus, where Qt
-// alone falls short: the main window's role, a voice for each press, and the
-// events its bridge sends incompletely or with the wrong payload.
+// alone falls short: the main window's role, the controls' names, a voice for each
+// press and the greeting at start-up, and the events its bridge sends incompletely
+// or with the wrong payload.
 
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,7 @@
 
 #include "view.h"
 
+class QAbstractButton;
 class QAccessibleInterface;
 
 // The line a screen reader is told; its name is the line last said.
@@ -32,10 +34,26 @@ class TAnnouncer : public QWidget {
   explicit TAnnouncer(QWidget* parent);
   void Announce(const QString& text);
   TNotice* Notice() const { return notice_; }
+  // Says `text` once, when the window is first active: after the screen reader has
+  // said the window and its focused button, which that same activation tells it.
+  void Greet(QWidget* text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TNotice* notice_;
+  QWidget* greeting_ = nullptr;
 };
+
+// What the main button does under each of its captions, for a screen reader.
+QString ButtonDescription(const QString& caption);
+
+// What a screen reader says of each control of the main window, its three buttons
+// included; a label's own name is its text, or the spoken form of it. A name
+// reads as words: a colon would be named aloud.
+void DescribeControls(const std::function<QWidget*(veliron::TViewControl)>& control, QAbstractButton* start,
+                      QAbstractButton* exit, QAbstractButton* help);
 
 // The interfaces of the program's own classes where Qt's would give the wrong role
 // (the main window, the picture boxes, the announcer); the application installs it

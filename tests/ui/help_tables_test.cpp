@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Unit2.h"
-#include "application.h"
+#include "windowfont.h"
 
 using namespace Qt::StringLiterals;
 

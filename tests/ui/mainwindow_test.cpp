@@ -5,6 +5,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 #include <map>
 #include <iostream>
 #include <set>
@@ -27,10 +30,11 @@
 #include "helptext.h"
 #include "pictures.h"
 #include "ansi.h"
-#include "application.h"
 #include "fakes.h"
 #include "numbering.h"
 #include "drive_windows.h"
+#include "windowfont.h"
+#include "windowkeeper.h"
 
 using namespace Qt::StringLiterals;
 
@@ -310,27 +314,79 @@ TEST(Labels, EveryTextAtThirteenPixelsALineUnclipped) {
 class FailingClock : public FakePlatform {
  public:
   TSystemTime GetLocalTime() override {
-    if (fail) throw std::runtime_error("Clock stopped");
+    if (fail) throw std::runtime_error("Clock stopped.");
     return FakePlatform::GetLocalTime();
   }
   bool fail = true;
 };
 
-TEST(MainWindow, HandlerErrorIsShownAndTheProgramGoesOn) {
-  FailingClock platform;
-  TForm1 form(platform);
-  form.show();
-  const auto box = testing::AnswerMessageBox([&] { QTest::mouseClick(form.Button1, Qt::LeftButton); });
+void ExpectErrorBox(const std::optional<testing::SeenBox>& box, const char* text) {
   ASSERT_TRUE(box);
   EXPECT_EQ(box->title, "Велирон");
-  EXPECT_EQ(box->text, "Clock stopped.");
+  EXPECT_EQ(box->text, QString::fromUtf8(text));
   EXPECT_EQ(box->icon, QMessageBox::Critical);
   EXPECT_EQ(box->buttons, QMessageBox::Ok);
-  EXPECT_EQ(form.Tag, 1);  // the toss counted before the clock failed
-  platform.fail = false;
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
-  EXPECT_EQ(form.Tag, 2);
-  EXPECT_FALSE(form.Image8->isHidden() && form.Image11->isHidden());
+}
+
+// The button's handler fails by the mouse and by the keyboard: under the sanitizers an
+// error that unwound through Qt's own frames would leave what they hold behind.
+TEST(MainWindow, HandlerErrorIsShownAndTheProgramGoesOn) {
+  const struct {
+    const char* road;
+    std::function<void(TForm1&)> press;
+  } roads[] = {
+      {"mouse", [](TForm1& form) { QTest::mouseClick(form.Button1, Qt::LeftButton); }},
+      {"Space", [](TForm1& form) { QTest::keyClick(form.Button1, Qt::Key_Space); }},
+      {"Enter", [](TForm1& form) { QTest::keyClick(form.Button1, Qt::Key_Return); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    FailingClock platform;
+    TForm1 form(platform);
+    form.show();
+    ExpectErrorBox(testing::AnswerMessageBox([&] { road.press(form); }), "Clock stopped.");
+    EXPECT_EQ(form.Tag, 1);  // the toss counted before the clock failed
+    // and what it showed before then shows
+    EXPECT_TRUE(form.Label4->isHidden());
+    EXPECT_FALSE(form.Label1->isHidden());
+    EXPECT_FALSE(form.Button1->isDown());
+    platform.fail = false;
+    road.press(form);
+    EXPECT_EQ(form.Tag, 2);
+    EXPECT_FALSE(form.Image8->isHidden() && form.Image11->isHidden());
+  }
+}
+
+// What no signal runs, a paint here, fails under the application's own guard: the box
+// opens once the paint is over, not inside it, and the next paint is drawn.
+class FailingPaint : public QWidget {
+ public:
+  bool fail = false;
+  int painted = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (fail) throw std::runtime_error("Paint failed");
+    ++painted;
+  }
+};
+
+TEST(MainWindow, EventHandlerErrorIsShownOnceTheEventIsOver) {
+  FailingPaint widget;
+  widget.resize(40, 40);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  widget.painted = 0;
+  widget.fail = true;
+  testing::BoxAnswerer boxes;
+  widget.repaint();
+  EXPECT_TRUE(boxes.seen.empty()) << "the box opened inside the paint";
+  boxes.WaitFor(1);
+  ASSERT_EQ(boxes.seen.size(), 1u);
+  ExpectErrorBox(boxes.seen.front(), "Paint failed.");
+  widget.fail = false;
+  widget.repaint();
+  EXPECT_EQ(widget.painted, 1);
 }
 
 TEST(MainWindow, TimeFormatReadAgainOnLocaleChange) {

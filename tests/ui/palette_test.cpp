@@ -25,11 +25,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ansi.h"
-#include "application.h"
 #include "colours.h"
 #include "fakes.h"
 #include "label.h"
 #include "numbering.h"
+#include "windowfont.h"
 
 namespace veliron {
 namespace {
