@@ -17,7 +17,7 @@ class TLabel : public QLabel {
 
   TLabel(QWidget* parent, const QString& caption, const QFont& font, QPalette::ColorRole ink);
   void SetCaption(const QString& caption);
-  QSize sizeHint() const override { return size_; }
+  QSize sizeHint() const override { return shown_.size; }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
@@ -25,10 +25,17 @@ class TLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void Lay();
+  // A caption laid out once, measured and painted from the same layout.
+  struct Laid {
+    QString caption;
+    std::unique_ptr<QTextLayout> layout;
+    QSize size;
+  };
+  Laid Lay(const QString& caption) const;
 
   QPalette::ColorRole ink_;
-  // the caption laid out once, measured and painted from the same layout
-  std::unique_ptr<QTextLayout> layout_;
-  QSize size_;
+  Laid shown_;
+  // The caption shown before, kept laid out: a coin turning back to the face it
+  // showed is not shaped again, which keeps a toss within its floor.
+  Laid before_;
 };
