@@ -1,9 +1,10 @@
 #pragma once
 // The press benchmarks' reporter: prints as usual and keeps each benchmark's
-// median (or its one run) for the summary rows.
+// median (or its one run) for tools/bench.sh.
 
 #include <benchmark/benchmark.h>
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include "stats.h"
 
 // What the press at a step (Button1's tag before it) does.
 inline const char* PressStep(int step) {
@@ -40,7 +43,7 @@ class TCollector : public benchmark::ConsoleReporter {
       std::string name = run.run_name.function_name;
       if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
       micros[name] = run.GetAdjustedRealTime();  // every benchmark here reports microseconds
-      if (const auto it = run.counters.find("repaint_us"); it != run.counters.end()) repaint[name] = it->second;
+      if (const auto it = run.counters.find("press_us"); it != run.counters.end()) press[name] = it->second;
     }
   }
 
@@ -54,16 +57,16 @@ class TCollector : public benchmark::ConsoleReporter {
     return !failed;
   }
 
-  // The slowest of the benchmarks named `prefix` + a step, and its step; step 0 if none ran.
-  std::pair<int, double> Slowest(const std::string& prefix) const {
-    std::pair<int, double> slowest{0, 0};
+  // One line per step of the benchmarks named `prefix` + a step, for tools/bench.sh:
+  // "STEP <tag> <step> <press to the end of its repaint, us> <the handler alone, us>".
+  void PrintSteps(const std::string& prefix, const char* tag) const {
     for (const auto& [name, us] : micros)
-      if (name.rfind(prefix, 0) == 0 && (slowest.first == 0 || us > slowest.second))
-        slowest = {std::stoi(name.substr(prefix.size())), us};
-    return slowest;
+      if (name.rfind(prefix, 0) == 0)
+        std::cout << "STEP\t" << tag << "\t" << name.substr(prefix.size()) << "\t" << Fixed(us, 2) << "\t"
+                  << Fixed(press.count(name) ? press.at(name) : 0, 2) << "\n";
   }
 
   std::map<std::string, double> micros;
-  std::map<std::string, double> repaint;
+  std::map<std::string, double> press;  // the handler alone, where a benchmark counts it
   bool failed = false;
 };

@@ -21,10 +21,6 @@
 
 #include "first_paint.h"
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#endif
-
 inline long long ClockNs(clockid_t clock) {
   timespec ts{};
   clock_gettime(clock, &ts);
@@ -41,13 +37,6 @@ inline long ResidentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Under callgrind (--collect-atstart=no), only the idle window is counted.
-inline void ToggleCount() {
-#if __has_include(<valgrind/callgrind.h>)
-  CALLGRIND_TOGGLE_COLLECT;
-#endif
-}
-
 // Ran from the event loop, not inside a nested one: the program's work for
 // after the frame waits for the loop it was posted to.
 inline void AfterFirstFrame(bool child_painted, int idle_ms) {
@@ -57,11 +46,9 @@ inline void AfterFirstFrame(bool child_painted, int idle_ms) {
   std::printf("frame_ns %lld\nframe_rss_kib %ld\n", frame_ns, rss);
   std::fflush(stdout);
   if (idle_ms <= 0) _exit(0);
-  ToggleCount();
   const long long cpu = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
   QTimer::singleShot(idle_ms, qApp, [cpu] {
     const long long used = ClockNs(CLOCK_PROCESS_CPUTIME_ID) - cpu;
-    ToggleCount();
     std::printf("idle_cpu_us %lld\n", used / 1000);
     std::fflush(stdout);
     _exit(0);

@@ -125,13 +125,11 @@ int main(int argc, char** argv) {
 
   const double help_ms = MedianMs(help_ns);
   const double bare_ms = MedianMs(bare_ns);
-  const double ratio = help_ms / bare_ms;
   std::cout << "help window: " << rounds << " openings, median " << Fixed(help_ms, 3) << " ms, min "
             << Fixed(static_cast<double>(*std::min_element(help_ns.begin(), help_ns.end())) / 1e6, 3) << " ms\n";
   std::cout << "bare dialog: " << rounds << " openings, median " << Fixed(bare_ms, 3) << " ms, min "
             << Fixed(static_cast<double>(*std::min_element(bare_ns.begin(), bare_ns.end())) / 1e6, 3) << " ms\n";
-  std::cout << "ROW\tHelp window to first frame, median of " << rounds << "\t" << Fixed(bare_ms, 2) << " ms\t"
-            << Fixed(help_ms, 2) << " ms = x" << Fixed(ratio, 3) << "\t<= x1.25\t"
-            << (ratio <= 1.25 ? "met" : "NOT met") << "\n";
+  std::cout << "FIG\twindow\thelp window to its first frame, ms, median of " << rounds << "\t" << Fixed(help_ms, 3)
+            << "\t" << Fixed(bare_ms, 3) << "\n";
   return 0;
 }

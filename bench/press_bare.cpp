@@ -1,33 +1,27 @@
 // The floor for a press: the program's controls in stock widgets, shown and
-// hidden and captioned as each press of a divination changes them, timed and
-// repainted as press_bench.cpp times the program's own. None of the program's
-// window code runs in a press here, and the changes are made the cheapest way
-// the program knows (net of a hide and show again, top to bottom, captions
-// before showing, the reading laid out at idle): what is left is what Qt asks.
+// hidden (show/hide) and captioned (QLabel::setText) as each press of a
+// divination changes them, from a handler of the button's click, timed to the
+// end of the repaint as press_bench.cpp times the program's own. None of the
+// program's window code runs in a press here: what is left is what Qt asks.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
-#include <iostream>
 #include <optional>
-#include <utility>
 
 #include "bare_font.h"
 #include "bare_shape.h"
 #include "collector.h"
-#include "counting.h"
 #include "cp1251.h"
 #include "first_paint.h"
 #include "numbering.h"
 #include "offscreen.h"
 #include "pictures.h"
-#include "stats.h"
+#include "timed_press.h"
 
 namespace {
 
@@ -37,7 +31,7 @@ QString Text(std::string_view ansi) {
   return s;
 }
 
-// The main window's shape, as bench_startup_bare26 builds it, showing the instructions alone.
+// The main window's shape, as bench_startup_floor builds it, showing the instructions alone.
 struct TBareWindow {
   QWidget window;
   TBareShape shape = BuildBareShape(window);
@@ -46,7 +40,6 @@ struct TBareWindow {
   QPushButton* button = shape.buttons[0];  // Button1
   // The controls a press shows and hides: Image1..Image18, Label7, Label1..Label3, Label4.
   std::array<QWidget*, 23> controls{};
-  std::array<std::size_t, 23> by_place{};  // top to bottom, then left to right
   std::array<std::optional<bool>, 23> wishes{};
   const QString captions[2] = {Text(veliron::CoinCaption(0)), Text(veliron::CoinCaption(1))};
   std::int32_t step = 0;
@@ -66,9 +59,7 @@ struct TBareWindow {
     for (std::size_t i = kFaces; i < kFaces + 3; ++i) controls[i]->resize(60, 13);
     instructions->setText(Text(veliron::InstructionsText()));
     instructions->adjustSize();
-    for (std::size_t i = 0; i < by_place.size(); ++i) by_place[i] = i;
-    const auto place = [this](std::size_t i) { return std::pair(controls[i]->y(), controls[i]->x()); };
-    std::ranges::stable_sort(by_place, {}, place);
+    QObject::connect(button, &QPushButton::clicked, &window, [this] { Press(); });
     // Away from the screen's corner, as the program's window stands: the offscreen cursor
     // lies there, and inside the window every show and hide would pay for enter and leave events.
     window.setGeometry(QRect(QPoint(300, 200), QSize(406, 327)));
@@ -84,6 +75,7 @@ struct TBareWindow {
     return static_cast<std::size_t>(static_cast<int>(picture) - static_cast<int>(veliron::ImageControl(1)));
   }
 
+  // A press changes a control once, by its net wish: a face hidden and shown again stays.
   void Want(std::size_t control, bool shown) { wishes[control] = shown; }
 
   // One toss: the three faces and their captions, and the line of this toss.
@@ -107,6 +99,8 @@ struct TBareWindow {
         for (std::size_t i = 0; i < kReading; ++i) Want(i, false);
         for (std::size_t i = kFaces; i < kFaces + 3; ++i) Want(i, false);
         button->setText(QStringLiteral("Сначала"));
+        reading->setText(Text(veliron::readingtext(static_cast<std::int32_t>(seed % 64 + 1))));
+        reading->adjustSize();
         Want(kReading, true);
         step = 7;
         break;
@@ -126,18 +120,11 @@ struct TBareWindow {
         break;
       default:
         Toss(step + 1);
-        if (step == 5) {
-          button->setText(QStringLiteral("Результат"));
-          // The reading given to its label at idle, while hidden, and laid out there.
-          QTimer::singleShot(0, reading, [this] {
-            reading->setText(Text(veliron::readingtext(static_cast<std::int32_t>(seed % 64 + 1))));
-            reading->adjustSize();
-          });
-        }
+        if (step == 5) button->setText(QStringLiteral("Результат"));
         ++step;
         break;
     }
-    for (const std::size_t i : by_place)
+    for (std::size_t i = 0; i < controls.size(); ++i)
       if (auto& wish = wishes[i]) {
         controls[i]->setVisible(*wish);
         wish.reset();
@@ -155,20 +142,6 @@ struct TBareWindow {
   }
 };
 
-void Repaint() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-// Under callgrind --collect-atstart=no, the timed presses alone are counted.
-double TimedPress(TBareWindow& w) {
-  const auto start = std::chrono::steady_clock::now();
-  VELIRON_COUNT_ON;
-  w.Press();
-  VELIRON_COUNT_OFF;
-  const auto pressed = std::chrono::steady_clock::now();
-  QCoreApplication::sendPostedEvents();
-  Repaint();
-  return std::chrono::duration<double>(pressed - start).count();
-}
-
 // As BM_PressAtStep: the press made at one step, the others between made and repainted.
 void BM_BarePressAtStep(benchmark::State& state) {
   const auto step = static_cast<std::int32_t>(state.range(0));
@@ -178,15 +151,16 @@ void BM_BarePressAtStep(benchmark::State& state) {
   const bool shown = WaitForFirstPaint(*painted);
   delete painted;  // its filter would see every event of the presses
   if (!shown) return state.SkipWithError("the window was never painted");
+  TPressTotals totals;
   for (auto _ : state) {
     while (w.step != step) {
-      w.Press();
-      QCoreApplication::sendPostedEvents();
+      w.button->click();
       Repaint();
     }
-    state.SetIterationTime(TimedPress(w));
+    totals.Record(state, TimedPress([&] { w.button->click(); }));
     if (!w.ShowsAfter(step)) return state.SkipWithError("the press showed other controls than the program's");
   }
+  totals.Report(state);
 }
 BENCHMARK(BM_BarePressAtStep)->DenseRange(1, 8)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
@@ -198,8 +172,6 @@ int main(int argc, char** argv) {
   application.setFont(BareFont());
   TCollector collector;
   if (!collector.RunAll(argc, argv)) return 1;
-  if (const auto [step, us] = collector.Slowest("BM_BarePressAtStep/"); step != 0)
-    std::cout << "ROW\tSlowest press of the same changes in stock widgets: step " << step << ", " << PressStep(step)
-              << "\t-\t" << Fixed(us, 1) << " us\t-\t-\n";
+  collector.PrintSteps("BM_BarePressAtStep/", "floor");
   return 0;
 }

@@ -1,11 +1,12 @@
-// Starts the real program's harness and three bare baselines in turn, many times,
-// and measures each process: wall time from spawn to the end of its first frame
-// (the harness prints the shared monotonic clock then), its resident set at that
-// frame and its peak. Then a few longer runs that stay IDLE_MS after the frame:
-// the CPU spent there, and the peak over that whole life. Kept free of Qt so
-// that its own memory stays out of the children's.
+// Starts the real program's harness and the same window in stock widgets in turn,
+// many times, and measures each process: wall time from spawn to the end of its
+// first frame (the harness prints the shared monotonic clock then), its resident
+// set at that frame and its peak. Then a few longer runs that stay IDLE_MS after
+// the frame: the CPU spent there, and the peak over that whole life. Kept free of
+// Qt so that its own memory stays out of the children's. Prints its figures for
+// tools/bench.sh as "FIG <kind> <figure> <program's value> <floor's value>".
 //
-//   bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 BARE_TEXT PROGRAM
+//   bench_startup RUNS IDLE_RUNS IDLE_MS FLOOR PROGRAM
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -113,15 +114,15 @@ std::string Spread(const std::vector<Sample>& samples, double Sample::*field, co
          ", max " + Fixed(*std::max_element(v.begin(), v.end()), 2) + ")";
 }
 
-std::string Verdict(bool met) { return met ? "met" : "NOT met"; }
-
-std::string Signed(double v) { return (v >= 0 ? "+" : "") + Fixed(v, 2); }
+void Figure(const char* kind, const std::string& figure, double program, double floor) {
+  std::cout << "FIG\t" << kind << "\t" << figure << "\t" << Fixed(program, 2) << "\t" << Fixed(floor, 2) << "\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
-    std::cerr << "usage: bench_startup RUNS IDLE_RUNS IDLE_MS BARE BARE26 BARE_TEXT PROGRAM\n";
+  if (argc != 6) {
+    std::cerr << "usage: bench_startup RUNS IDLE_RUNS IDLE_MS FLOOR PROGRAM\n";
     return 2;
   }
   const int runs = std::atoi(argv[1]);
@@ -137,11 +138,9 @@ int main(int argc, char** argv) {
   const std::string log = dir + "/log";
   const std::string report = dir + "/report";
 
-  Subject bare{"bare window", argv[4], {}, {}};
-  Subject bare26{"bare window, 26 children", argv[5], {}, {}};
-  Subject bare_text{"bare window, 26 children, the instructions in a plain label", argv[6], {}, {}};
-  Subject program{"Велирон", argv[7], {}, {}};
-  Subject* subjects[] = {&bare, &bare26, &bare_text, &program};
+  Subject floor{"the same window in stock widgets", argv[4], {}, {}};
+  Subject program{"Велирон", argv[5], {}, {}};
+  Subject* subjects[] = {&floor, &program};
   constexpr int kSubjects = static_cast<int>(std::size(subjects));
   bool ok = true;
   // Warm the page cache and the font cache for all before measuring.
@@ -159,7 +158,7 @@ int main(int argc, char** argv) {
       s->samples.push_back(sample);
     }
   for (int i = 0; i < idle_runs && ok; ++i)
-    for (Subject* s : (i % 2 ? std::vector<Subject*>{&program, &bare} : std::vector<Subject*>{&bare, &program})) {
+    for (Subject* s : (i % 2 ? std::vector<Subject*>{&program, &floor} : std::vector<Subject*>{&floor, &program})) {
       Sample sample;
       ok = ok && RunOnce(*s, idle_ms, report, log, sample);
       s->idle_samples.push_back(sample);
@@ -174,42 +173,18 @@ int main(int argc, char** argv) {
               << Spread(s->samples, &Sample::frame_ms, " ms") << ", resident at the frame "
               << Spread(s->samples, &Sample::frame_rss_mib, " MiB") << ", peak "
               << Spread(s->samples, &Sample::peak_rss_mib, " MiB") << "\n";
-  for (const Subject* s : {&bare, &program})
+  for (const Subject* s : subjects)
     std::cout << "after the frame " << s->name << ": " << idle_runs << " runs of " << idle_ms << " ms, CPU "
               << Spread(s->idle_samples, &Sample::idle_cpu_ms, " ms") << ", peak over the run "
               << Spread(s->idle_samples, &Sample::peak_rss_mib, " MiB") << "\n";
 
-  const double bare_ms = MedianOf(bare.samples, &Sample::frame_ms);
-  const double bare26_ms = MedianOf(bare26.samples, &Sample::frame_ms);
-  const double prog_ms = MedianOf(program.samples, &Sample::frame_ms);
-  std::cout << "ROW\tStart-up to first frame vs the bare window, median of " << runs << "\t" << Fixed(bare_ms, 2)
-            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / bare_ms, 3) << "\t-\t-\n";
-  std::cout << "ROW\tStart-up to first frame vs the bare window with 26 children\t" << Fixed(bare26_ms, 2) << " ms\t"
-            << Fixed(prog_ms, 2) << " ms = x" << Fixed(prog_ms / bare26_ms, 3) << "\t-\t-\n";
-  const double text_ms = MedianOf(bare_text.samples, &Sample::frame_ms);
-  // The first frame's own content costs what stock widgets spend on it; the program may add nothing.
-  const double ratio = prog_ms / text_ms;
-  std::cout << "ROW\tStart-up to first frame vs the same with the instructions in a plain label\t" << Fixed(text_ms, 2)
-            << " ms\t" << Fixed(prog_ms, 2) << " ms = x" << Fixed(ratio, 3) << "\t<= x1.00\t" << Verdict(ratio <= 1.0)
-            << "\n";
-
-  const double bare_peak = MedianOf(bare.samples, &Sample::peak_rss_mib);
-  const double prog_peak = MedianOf(program.samples, &Sample::peak_rss_mib);
-  std::cout << "ROW\tPeak resident memory to the first frame, median\t" << Fixed(bare_peak, 2) << " MiB\t"
-            << Fixed(prog_peak, 2) << " MiB = " << Signed(prog_peak - bare_peak) << " MiB\t<= +1.0 MiB\t"
-            << Verdict(prog_peak - bare_peak <= 1.0) << "\n";
-  const double bare_frame = MedianOf(bare.samples, &Sample::frame_rss_mib);
-  const double prog_frame = MedianOf(program.samples, &Sample::frame_rss_mib);
-  std::cout << "ROW\tResident memory at the first frame, median\t" << Fixed(bare_frame, 2) << " MiB\t"
-            << Fixed(prog_frame, 2) << " MiB = " << Signed(prog_frame - bare_frame) << " MiB\t-\t-\n";
-  const double bare_life = MedianOf(bare.idle_samples, &Sample::peak_rss_mib);
-  const double prog_life = MedianOf(program.idle_samples, &Sample::peak_rss_mib);
-  std::cout << "ROW\tPeak resident memory up to idle, median of " << idle_runs << "\t" << Fixed(bare_life, 2)
-            << " MiB\t" << Fixed(prog_life, 2) << " MiB = " << Signed(prog_life - bare_life) << " MiB\t-\t-\n";
-  const double bare_idle = MedianOf(bare.idle_samples, &Sample::idle_cpu_ms);
-  const double prog_idle = MedianOf(program.idle_samples, &Sample::idle_cpu_ms);
-  std::cout << "ROW\tCPU from first frame to idle (" << idle_ms << " ms after it), median of " << idle_runs << "\t"
-            << Fixed(bare_idle, 2) << " ms\t" << Fixed(prog_idle, 2) << " ms\t<= 3 ms\t" << Verdict(prog_idle <= 3.0)
-            << "\n";
+  Figure("startup", "start-up to the first frame, ms, median of " + std::to_string(runs),
+         MedianOf(program.samples, &Sample::frame_ms), MedianOf(floor.samples, &Sample::frame_ms));
+  Figure("memory", "peak memory to the first frame, MiB", MedianOf(program.samples, &Sample::peak_rss_mib),
+         MedianOf(floor.samples, &Sample::peak_rss_mib));
+  // Over the process's life, with the work it leaves for after the frame: shown, not limited.
+  Figure("lifetime", "peak memory up to " + std::to_string(idle_ms) + " ms after it, MiB, median of " +
+                       std::to_string(idle_runs),
+         MedianOf(program.idle_samples, &Sample::peak_rss_mib), MedianOf(floor.idle_samples, &Sample::peak_rss_mib));
   return 0;
 }

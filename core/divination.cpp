@@ -140,11 +140,6 @@ std::int32_t TDivination::ComingHexagram(TDivinationView& view) const {
   return view.GetTag(TViewControl::Button1) == 6 ? HexagramOf(state_.lower, state_.upper) : 0;
 }
 
-std::string_view TDivination::ComingReading(TDivinationView& view) const {
-  const std::int32_t k = ComingHexagram(view);
-  return k == 0 ? std::string_view() : readings_(k);
-}
-
 void TDivination::result() { state_.trigram = TrigramNumber(state_.line1, state_.line2, state_.line3); }
 
 void TDivination::lookup() { state_.hexagram = HexagramOf(state_.lower, state_.upper); }

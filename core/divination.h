@@ -43,9 +43,6 @@ class TDivination {
 
   // The hexagram of the six lines drawn, once the sixth toss has drawn them; otherwise 0.
   std::int32_t ComingHexagram(TDivinationView& view) const;
-  // The reading the next press will show: after the sixth toss, that of the six
-  // lines drawn; otherwise nothing.
-  std::string_view ComingReading(TDivinationView& view) const;
 
   // The user's time format changed.
   void ReloadTimeFormat();

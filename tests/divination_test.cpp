@@ -249,26 +249,22 @@ TEST_F(DivinationTest, EveryTossEndsWithMixZeroAndOneFacePerSlot) {
   }
 }
 
-// What the window readies ahead and announces: after the sixth toss, the very
-// hexagram and reading the next press shows; at every other step, nothing.
-TEST_F(DivinationTest, ComingReadingIsTheOneTheNextPressShows) {
+// What the window announces after the sixth toss: the very hexagram the next press
+// shows the reading of; at every other step, none.
+TEST_F(DivinationTest, ComingHexagramIsTheOneTheNextPressShows) {
   const int divinations[][6] = {{3, 3, 3, 3, 3, 3}, {0, 0, 0, 0, 0, 0}, {3, 0, 2, 1, 3, 3}, {0, 1, 2, 3, 0, 1}};
   for (const auto& heads : divinations) {
     for (int k = 0; k < 6; ++k) {
-      EXPECT_TRUE(divination.ComingReading(view).empty()) << "before toss " << k + 1;
       EXPECT_EQ(divination.ComingHexagram(view), 0) << "before toss " << k + 1;
       Press(heads[k]);
     }
-    const std::string coming(divination.ComingReading(view));
     const std::int32_t hexagram = divination.ComingHexagram(view);
-    ASSERT_FALSE(coming.empty());
+    ASSERT_NE(hexagram, 0);
     Press(0);  // the reading
-    EXPECT_EQ(coming, view.Caption(C::Label7));
     EXPECT_EQ(hexagram, divination.State().hexagram);
-    EXPECT_TRUE(divination.ComingReading(view).empty()) << "after the reading";
     EXPECT_EQ(divination.ComingHexagram(view), 0) << "after the reading";
     Press(0);  // the instructions
-    EXPECT_TRUE(divination.ComingReading(view).empty()) << "after the instructions";
+    EXPECT_EQ(divination.ComingHexagram(view), 0) << "after the instructions";
   }  // the next divination's first press makes step 8 and its first toss
 }
 

@@ -1,17 +1,39 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them on the offscreen platform (no
-# display needed): start-up to the first frame, memory and the work left for
-# after the frame, against three bare windows; the main button's press and the
-# repaint after it, and the same changes in stock widgets; the help window
-# against a bare dialog; callgrind's instruction counts for start-up, the idle
-# work, three presses with their repaints, and the timed presses of four steps
-# beside the same ones in stock widgets.
-# Ends with a table. Run counts: BENCH_RUNS, BENCH_IDLE_RUNS, BENCH_ROUNDS,
-# BENCH_REPETITIONS; BENCH_CALLGRIND=0 skips the instruction counts;
+# display needed), each figure of the program beside the same work done in stock
+# Qt widgets, in this one run: start-up to the first frame, peak memory, every
+# press of the main button to the end of its repaint, and the help window.
+# Prints each figure with its floor, the ratio and a verdict, and exits 1 if a
+# limit is not met:
+#   start-up      at most x1.05 of the floor
+#   peak memory   at most +1.0 MiB over the floor, to the first frame (the peak up to
+#                 idle, with the work left for after the frame, is shown beside it)
+#   a press       at most x1.25 of the floor, and under 1 ms
+#   help window   at most x1.25 of a plain dialog with the same lines
+#
+#   tools/bench.sh [--write-readme]
+#
+# --write-readme (or BENCH_WRITE_README=1) also writes bench/README.md: the table,
+# the machine and the Qt version. Run counts: BENCH_RUNS (start-ups, 200),
+# BENCH_IDLE_RUNS (10), BENCH_ROUNDS (help window openings, 200), BENCH_REPETITIONS
+# (alternate runs of the two press benchmarks, 5; medians of them).
 # BENCH_PLATFORM=xcb (with a DISPLAY) times the start-up on that X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh bench
+write_readme=${BENCH_WRITE_README:-0}
+for arg in "$@"; do
+  case $arg in
+    --write-readme) write_readme=1 ;;
+    *) echo "usage: tools/bench.sh [--write-readme]" >&2; exit 2 ;;
+  esac
+done
+# The benchmark library comes with the test set too, as in tools/test-in.sh's roots,
+# which have no network: ask apt only when it is missing.
+if dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'install ok installed'; then
+  bash tools/install-deps.sh run
+else
+  bash tools/install-deps.sh bench
+fi
 
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
@@ -23,106 +45,91 @@ export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 out=$(mktemp)
-trap 'rm -rf "$XDG_RUNTIME_DIR" "$out" "$out.prog" "$out.bare"' EXIT
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$out"' EXIT
 bin=$(pwd)/$build/bench
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
-echo "== machine"
-cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
-echo "cpu: ${cpu:-unknown}, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-
-echo "== start-up, memory, and after the first frame"
-"$bin/bench_startup" "${BENCH_RUNS:-200}" "${BENCH_IDLE_RUNS:-10}" 1000 \
-  "$bin/bench_startup_bare" "$bin/bench_startup_bare26" "$bin/bench_startup_bare_text" "$bin/bench_startup_veliron" |
-  tee -a "$out"
+echo "== start-up and memory"
+"$bin/bench_startup" "${BENCH_RUNS:-200}" "${BENCH_IDLE_RUNS:-10}" 1000 "$bin/bench_startup_floor" \
+  "$bin/bench_startup_veliron" | tee -a "$out"
 
 echo "== help window"
 "$bin/bench_help" "${BENCH_ROUNDS:-200}" | tee -a "$out"
 
 echo "== main button"
-"$bin/bench_press" --benchmark_color=false --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
-  --benchmark_report_aggregates_only=true | tee -a "$out"
-"$bin/bench_press_bare" --benchmark_color=false --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
-  --benchmark_report_aggregates_only=true | tee -a "$out"
+# The program's and the floor's benchmarks in turn, so that a change in the machine's
+# load falls on both; each prints its steps' medians, and the medians of those count.
+repetitions=${BENCH_REPETITIONS:-5}
+for ((r = 1; r <= repetitions; r++)); do
+  for b in bench_press bench_press_bare; do
+    "$bin/$b" --benchmark_color=false --benchmark_filter=AtStep --benchmark_repetitions=3 \
+      --benchmark_report_aggregates_only=true | tee -a "$out"
+  done
+done
 
-# The instructions callgrind counts in a run, one number per dump, the last
-# dump (the run's end) first. Runs in a scratch directory of its own.
-count() {
-  local dir status=0
-  dir=$(mktemp -d)
-  (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file="$dir/cg" "$@" >"$dir/stdout" 2>"$dir/log") || status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "callgrind run failed ($status): $*" >&2
-    cat "$dir/log" >&2
-    rm -rf "$dir"
-    return 1
-  fi
-  for f in "$dir/cg" "$dir"/cg.*; do
-    [ -e "$f" ] && sed -n 's/^totals: //p' "$f"
-  done
-  rm -rf "$dir"
-}
-millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
-thousands() { awk -v n="$1" 'BEGIN { printf "%.1f k", n / 1e3 }'; }
-what() {
-  case $1 in 1) echo "a toss" ;; 6) echo "the reading" ;; 7) echo "the instructions" ;; 8) echo "a new divination" ;; esac
-}
+echo "== figures"
+qt=$(sed -n 's/^qt //p' "$out" | head -1)
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
+machine="${cpu:-unknown cpu}, $(nproc) cores, $(. /etc/os-release && echo "$PRETTY_NAME")"
+table=$(mktemp)
+trap 'rm -rf "$XDG_RUNTIME_DIR" "$out" "$table"' EXIT
+# FIG kind figure program floor; STEP who step press-to-repaint handler (us).
+awk -F'\t' '
+  function verdict(ok) { if (!ok) failed = 1; return ok ? "met" : "NOT met" }
+  function median(list, n,   i, j, t, v) {
+    split(list, v, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  BEGIN {
+    print "| figure | Велирон | stock widgets | ratio | limit | verdict |"
+    print "|---|---|---|---|---|---|"
+    what[1] = what[2] = what[3] = what[4] = what[5] = "a toss"
+    what[6] = "the reading"; what[7] = "the instructions"; what[8] = "a new divination"
+  }
+  $1 == "FIG" && $2 == "startup" {
+    r = $4 / $5
+    printf "| %s | %.2f | %.2f | x%.3f | x1.05 | %s |\n", $3, $4, $5, r, verdict(r <= 1.05)
+  }
+  $1 == "FIG" && $2 == "memory" {
+    d = $4 - $5
+    printf "| %s | %.2f | %.2f | %+.2f MiB | +1.0 MiB | %s |\n", $3, $4, $5, d, verdict(d <= 1.0)
+  }
+  $1 == "FIG" && $2 == "lifetime" { printf "| %s | %.2f | %.2f | %+.2f MiB | - | - |\n", $3, $4, $5, $4 - $5 }
+  $1 == "FIG" && $2 == "window" {
+    r = $4 / $5
+    printf "| %s | %.3f | %.3f | x%.3f | x1.25 | %s |\n", $3, $4, $5, r, verdict(r <= 1.25)
+  }
+  $1 == "STEP" { us[$2, $3] = us[$2, $3] " " $4; n[$2, $3]++; steps[$3] = 1 }
+  END {
+    for (s = 1; s <= 8; s++) {
+      if (!(s in steps)) continue
+      if (!n["program", s] || !n["floor", s]) { print "bench: no figures for the press at step " s > "/dev/stderr"; failed = 1; continue }
+      p = median(us["program", s], n["program", s]); f = median(us["floor", s], n["floor", s]); r = p / f
+      printf "| press at step %d, %s, to the end of its repaint, us, median of %d | %.1f | %.1f | x%.3f | x1.25, < 1000 us | %s |\n",
+        s, what[s], n["program", s], p, f, r, verdict(r <= 1.25 && p < 1000)
+    }
+    if (length(steps) != 8) { print "bench: " length(steps) " press steps measured, not 8" > "/dev/stderr"; failed = 1 }
+    exit failed
+  }' "$out" >"$table" && status=0 || status=$?
+cat "$table"
+summary="Qt $qt, offscreen platform (start-up on ${BENCH_PLATFORM:-offscreen}); $machine; load average $load_before at the start, $load_after at the end"
+echo "$summary"
 
-if [ "${BENCH_CALLGRIND:-1}" != 0 ]; then
-  echo "== instruction counts (callgrind)"
-  # The whole process up to the end of the first frame, where the harnesses leave.
-  bare=$(count "$bin/bench_startup_bare")
-  bare26=$(count "$bin/bench_startup_bare26")
-  bare_text=$(count "$bin/bench_startup_bare_text")
-  prog=$(count "$bin/bench_startup_veliron")
-  echo "start-up: bare window $bare, 26 children $bare26, the same with the instructions $bare_text, Велирон $prog"
-  printf 'ROW\tStart-up instructions to the first frame\t%s\t%s = x%s\t-\t-\n' "$(millions "$bare")" \
-    "$(millions "$prog")" "$(awk -v a="$prog" -v b="$bare" 'BEGIN { printf "%.3f", a / b }')" | tee -a "$out"
-  printf 'ROW\tStart-up instructions vs the 26 children with the instructions in a plain label\t%s\t%s = x%s\t-\t-\n' \
-    "$(millions "$bare_text")" "$(millions "$prog")" \
-    "$(awk -v a="$prog" -v b="$bare_text" 'BEGIN { printf "%.3f", a / b }')" | tee -a "$out"
-  # Only the 3 s after the frame are counted (valgrind runs it some 50 times slower).
-  bare_idle=$(count --collect-atstart=no "$bin/bench_startup_bare" 3000 | head -1)
-  prog_idle=$(count --collect-atstart=no "$bin/bench_startup_veliron" 3000 | head -1)
-  echo "after the frame: bare window $bare_idle, Велирон $prog_idle"
-  printf 'ROW\tInstructions from the first frame to idle\t%s\t%s\t-\t-\n' "$(millions "$bare_idle")" \
-    "$(millions "$prog_idle")" | tee -a "$out"
-  for step in 1 6 7; do
-    mapfile -t n < <(count --collect-atstart=no "$bin/bench_press_count" "$step")
-    # n[0] is the run's end, n[1] the press, n[2] the repaint after it.
-    echo "press at step $step: ${n[1]} instructions, its repaint ${n[2]}"
-    printf 'ROW\tInstructions of the press at step %s, %s, and of its repaint\t-\t%s + %s\t-\t-\n' "$step" \
-      "$(what "$step")" "$(millions "${n[1]}")" "$(millions "${n[2]}")" | tee -a "$out"
-  done
-  # The timed presses of one step, 500 of them (the benchmarks' Iterations(500)), in the
-  # program and in stock widgets, each counted alone.
-  presses=500
-  for step in 1 6 7 8; do
-    count --collect-atstart=no "$bin/bench_press" --benchmark_filter="^BM_PressAtStep/$step/" >"$out.prog" &
-    counting=$!
-    count --collect-atstart=no "$bin/bench_press_bare" --benchmark_filter="^BM_BarePressAtStep/$step/" >"$out.bare"
-    wait "$counting"
-    prog=$(head -1 "$out.prog")
-    bare=$(head -1 "$out.bare")
-    if [ "${prog:-0}" -eq 0 ] || [ "${bare:-0}" -eq 0 ]; then
-      echo "bench: no instructions counted at step $step (built without valgrind's header?)" >&2
-      exit 1
-    fi
-    echo "timed presses at step $step: $prog instructions, in stock widgets $bare"
-    printf 'ROW\tInstructions of the press at step %s, %s, mean of %s, vs the same in stock widgets\t%s\t%s\t-\t-\n' \
-      "$step" "$(what "$step")" "$presses" "$(thousands $((bare / presses)))" "$(thousands $((prog / presses)))" |
-      tee -a "$out"
-  done
+if [ "$write_readme" = 1 ]; then
+  {
+    echo "# bench"
+    echo
+    echo "The program's figures beside the same work in stock Qt widgets, from one run of"
+    echo "\`tools/bench.sh --write-readme\`, which writes this file; what each harness does is"
+    echo "at the top of its source, the limits at the top of \`tools/bench.sh\`."
+    echo
+    echo "$summary."
+    echo
+    cat "$table"
+  } >bench/README.md
+  echo "bench: wrote bench/README.md"
 fi
-
-echo "== table"
-echo "qt: $(sed -n 's/^qt //p' "$out"), start-up on ${BENCH_PLATFORM:-offscreen}," \
-  "load average at the end $(cut -d' ' -f1-3 /proc/loadavg)"
-rows=$(grep -c '^ROW' "$out" || true)
-awk -F'\t' 'BEGIN { print "| figure | baseline | value | target | met |"; print "|---|---|---|---|---|" }
-  /^ROW/ { printf "| %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6 }' "$out"
-expected=24
-[ "${BENCH_CALLGRIND:-1}" != 0 ] || expected=14
-if [ "$rows" -ne "$expected" ]; then
-  echo "bench: expected $expected rows, got $rows" >&2
-  exit 1
-fi
+[ "$status" -eq 0 ] || echo "bench: a figure is over its limit" >&2
+exit "$status"

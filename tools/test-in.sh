@@ -3,6 +3,9 @@
 #
 #   tools/test-in.sh SUITE [COMMIT]   SUITE: bookworm, trixie or sid; COMMIT: HEAD by default
 #
+# VELIRON_TEST_IN_COMMAND=bench runs `bash tools/bench.sh` there instead, in the same
+# namespaces, with the BENCH_* variables passed in; its figures go to standard output.
+#
 # The chroot comes from mmdebstrap, from the registry this machine's apt uses, with the
 # test set installed by the commit's own tools/install-deps.sh run inside it (package
 # names differ between suites); it is kept as a tarball under /var/cache/veliron-test-in,
@@ -21,6 +24,11 @@ esac
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse --verify "${2:-HEAD}^{commit}")
 say() { echo "test-in $suite: $*"; }
+command=${VELIRON_TEST_IN_COMMAND:-test}
+case "$command" in
+  test | bench) ;;
+  *) echo "test-in: VELIRON_TEST_IN_COMMAND is test or bench, not '$command'" >&2; exit 2 ;;
+esac
 
 bash "$repo/tools/install-deps.sh" suites
 
@@ -107,13 +115,17 @@ ln -s pts/ptmx "$r/dev/ptmx"
 ln -s /proc/self/fd "$r/dev/fd"
 for i in 0 1 2; do ln -s "/proc/self/fd/$i" "$r/dev/$(echo stdin stdout stderr | cut -d" " -f$((i + 1)))"; done
 mount -t tmpfs tmpfs "$r/tmp"
+bench=()
+for v in BENCH_RUNS BENCH_IDLE_RUNS BENCH_ROUNDS BENCH_REPETITIONS BENCH_WRITE_README; do
+  [ -z "$(printenv "$v")" ] || bench+=("$v=$(printenv "$v")")
+done
 chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 CI="${CI:-}" VELIRON_TEST_EXCLUDE="${VELIRON_TEST_EXCLUDE:-}" \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  bash -c "cd /root/veliron && bash tools/test.sh" </dev/null
+  "${bench[@]}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  bash -c "cd /root/veliron && bash tools/$2.sh" </dev/null
 '
 started=$SECONDS
 status=0
-isolated --net -- bash -c "$inside" bash "$root" || status=$?
+isolated --net -- bash -c "$inside" bash "$root" "$command" || status=$?
 logs=$repo/build/test-in/$suite
 rm -rf "$logs"
 mkdir -p "$logs"

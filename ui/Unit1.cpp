@@ -172,19 +172,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   menu.exec(keyboard ? front->mapToGlobal(QPoint(0, 0)) : event->globalPos());
 }
 
-// The coin captions are laid out, and their bold face loaded, while the user
-// reads the instructions, so that the first press does not wait for them; a
-// reading is readied once the sixth toss has fixed which it is.
-void TForm1::MeasureCoinCaptions() {
-  for (TLabel* coin : {Label1, Label2, Label3})
-    for (std::int32_t face : {0, 1}) coin->TextSize(FromAnsi(veliron::CoinCaption(face)));
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Paint) {
     client_->removeEventFilter(this);
     QTimer::singleShot(0, qApp, [] { TApplication::SetIcon(); });
-    QTimer::singleShot(0, this, [this] { MeasureCoinCaptions(); });
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -233,29 +224,21 @@ void TForm1::IndexControls() {
                                           Image13, Image14, Image15, Image16, Image17, Image18};
   for (int n = 1; n <= 18; ++n)
     controls_[static_cast<std::size_t>(veliron::ImageControl(n))] = images[static_cast<std::size_t>(n - 1)];
-  // Hidden top to bottom, each control's place joins the region to repaint at its end, where
-  // joining is cheapest: a fifth of the reading's press.
-  for (std::size_t i = 0; i < kControlCount; ++i) by_place_[i] = static_cast<TViewControl>(i);
-  const auto place = [this](TViewControl c) {
-    const QWidget* w = Control(c);
-    return w == this ? std::pair(-1, -1) : std::pair(w->y(), w->x());
-  };
-  std::ranges::stable_sort(by_place_, {}, place);
 }
 
-// Nothing repaints inside a handler, so showing and hiding can wait for its end;
-// then a coin face hidden and shown again in one press costs nothing.
+// Showing and hiding wait for the handler's end, so that the announcer hears the
+// press's net change: a coin face hidden and shown again in one press is said as shown.
 template <typename Handler>
 void TForm1::Batched(Handler&& handler) {
   struct Apply {
     TForm1& form;
     void operator()() const {
       std::array<bool, kControlCount> shown{};
-      for (const TViewControl control : form.by_place_) {
-        auto& wish = form.wishes_[static_cast<std::size_t>(control)];
+      for (std::size_t i = 0; i < kControlCount; ++i) {
+        auto& wish = form.wishes_[i];
         if (!wish) continue;
-        shown[static_cast<std::size_t>(control)] = *wish;
-        form.Apply(control, *wish);
+        shown[i] = *wish;
+        form.Apply(static_cast<TViewControl>(i), *wish);
         wish.reset();
       }
       form.batching_ = false;
@@ -263,12 +246,6 @@ void TForm1::Batched(Handler&& handler) {
       form.announcer_->Announce(PressAnnouncement(
           [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
           [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
-      // The next press shows this reading: ready it, and its spoken form, while the user looks at the six lines.
-      if (const std::string_view coming = form.divination_.ComingReading(form); !coming.empty())
-        QTimer::singleShot(0, &form, [&form = form, coming] {
-          form.Label7->Prepare(FromAnsi(coming));
-          SpokenAnsi(coming);
-        });
     }
   };
   batching_ = true;

@@ -92,7 +92,6 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   template <typename Handler>
   void Batched(Handler&& handler);
   void Apply(veliron::TViewControl control, bool shown);
-  void MeasureCoinCaptions();
 
   QScrollArea* scroll_;
   QWidget* client_;
@@ -102,7 +101,6 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   bool batching_ = false;
   std::array<std::optional<bool>, kControlCount> wishes_{};
   bool reading_behind_ = true;  // Label7 shown as the core sees it, behind the instructions or not
-  std::array<veliron::TViewControl, kControlCount> by_place_{};  // top to bottom, left to right
   std::array<std::string, kControlCount> captions_;  // as the core gave them
   // the reading last given to Label7, as the core laid it out
   const std::string& Reading() const { return captions_[static_cast<std::size_t>(veliron::TViewControl::Label7)]; }

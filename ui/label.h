@@ -4,13 +4,10 @@
 // is drawn for, whatever the face's own line height. Its text takes a colour of the
 // palette, whichever palette is in force, legible on the window's colour.
 
-#include <QHash>
-#include <QImage>
 #include <QLabel>
 #include <QTextLayout>
 
 #include <memory>
-#include <optional>
 
 class TLabel : public QLabel {
   Q_OBJECT
@@ -20,12 +17,7 @@ class TLabel : public QLabel {
 
   TLabel(QWidget* parent, const QString& caption, const QFont& font, QPalette::ColorRole ink);
   void SetCaption(const QString& caption);
-  // The size the label takes for a caption: the widest line by 13 px a line.
-  QSize TextSize(const QString& caption);
-  // Lays a caption out and paints it ahead, so that showing it later costs no
-  // shaping and its repaint only copies pixels.
-  void Prepare(const QString& caption);
-  QSize sizeHint() const override;
+  QSize sizeHint() const override { return shown_.size; }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
@@ -35,30 +27,15 @@ class TLabel : public QLabel {
  private:
   // A caption laid out once, measured and painted from the same layout.
   struct Laid {
-    std::shared_ptr<QTextLayout> layout;
+    QString caption;
+    std::unique_ptr<QTextLayout> layout;
     QSize size;
   };
-  const Laid& Layout(const QString& caption);
-  QColor Ink() const;
-  void Draw(QPainter& painter, const Laid& laid) const;
-
-  // The ground Qt fills the label with and the ink, where a caption can be painted ahead on them.
-  struct Colours {
-    QRgb ground = 0;
-    QRgb ink = 0;
-    bool operator==(const Colours&) const = default;
-  };
-  std::optional<Colours> PaintedColours() const;
-  // The one caption painted ahead: the one about to show, or showing.
-  struct Painted {
-    std::shared_ptr<QTextLayout> layout;
-    QImage image;
-    Colours colours;
-  };
+  Laid Lay(const QString& caption) const;
 
   QPalette::ColorRole ink_;
-
-  QHash<QString, Laid> laid_;
   Laid shown_;
-  Painted painted_;
+  // The caption shown before, kept laid out: a coin turning back to the face it
+  // showed is not shaped again, which keeps a toss within its floor.
+  Laid before_;
 };

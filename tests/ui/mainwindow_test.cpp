@@ -420,6 +420,39 @@ TEST(MainWindow, IconSetAfterTheFirstFrame) {
   }
 }
 
+// A coin's caption turning back to a face it showed before, also after a font
+// change in between, sizes and draws as when a fresh label is given it.
+TEST(Labels, ACaptionGivenAgainShowsAsAFreshOne) {
+  const QString heads = FromAnsi(CoinCaption(1)), tails = FromAnsi(CoinCaption(0));
+  QFont big = WindowFont();
+  big.setPixelSize(16);
+  big.setBold(true);
+  struct Case {
+    const char* what;
+    std::vector<QString> captions;  // given in turn; the last is compared
+    bool font_change;               // the big font set before the last caption
+  };
+  for (const Case& c : {Case{"back to the first", {heads, tails, heads}, false},
+                        Case{"the same twice, then back", {heads, tails, tails, heads}, false},
+                        Case{"back to empty", {heads, tails, QString()}, false},
+                        Case{"back after a font change", {heads, tails, heads}, true},
+                        Case{"a third caption, then the second", {heads, tails, FromAnsi(InstructionsText()), tails},
+                             false}}) {
+    TLabel label(nullptr, QString(), WindowFont(), QPalette::Link);
+    for (std::size_t i = 0; i < c.captions.size(); ++i) {
+      if (c.font_change && i + 1 == c.captions.size()) label.setFont(big);
+      label.SetCaption(c.captions[i]);
+    }
+    TLabel fresh(nullptr, QString(), c.font_change ? big : WindowFont(), QPalette::Link);
+    fresh.SetCaption(c.captions.back());
+    EXPECT_EQ(label.text(), fresh.text()) << c.what;
+    EXPECT_EQ(label.size(), fresh.size()) << c.what;
+    if (!fresh.size().isEmpty()) {
+      EXPECT_EQ(label.grab().toImage(), fresh.grab().toImage()) << c.what;
+    }
+  }
+}
+
 // A label sizes itself to its text again when its font changes.
 TEST(Labels, FollowAFontChange) {
   FakePlatform platform;

@@ -6,7 +6,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -363,38 +362,6 @@ TEST_F(DarkPalette, TheInstructionsCoverTheReading) {
       EXPECT_FALSE(QAccessible::queryAccessibleInterface(form->Label4)->state().invisible);
     }
     EXPECT_EQ(readings.size(), 64u);
-  }
-}
-
-// A reading painted ahead, while the user looks at the six lines, shows exactly as one
-// drawn when it shows, also when the palette changed in between.
-TEST(Labels, ReadingPaintedAheadShowsAsDrawn) {
-  const QString reading = FromAnsi(readingtext(1));
-  const QPalette designed = QApplication::palette();
-  QPalette shaded = designed;  // a ground that is no plain colour
-  QLinearGradient gradient(0, 0, 300, 0);
-  gradient.setColorAt(0, Qt::white);
-  gradient.setColorAt(1, QColor(0x88, 0x88, 0x88));
-  shaded.setBrush(QPalette::Window, gradient);
-  struct Case {
-    const char* what;
-    QPalette ahead, shown;
-  };
-  for (const Case& c : {Case{"the designed palette", designed, designed},
-                        Case{"a dark scheme", DarkScheme(), DarkScheme()},
-                        Case{"painted under a dark scheme, shown under another", DarkScheme(), SepiaScheme()},
-                        Case{"a shaded ground", shaded, shaded}}) {
-    TLabel drawn(nullptr, QString(), WindowFont(), QPalette::WindowText);
-    TLabel ahead(nullptr, QString(), WindowFont(), QPalette::WindowText);
-    ahead.setPalette(c.ahead);
-    ahead.Prepare(reading);
-    ahead.setPalette(c.shown);
-    drawn.setPalette(c.shown);
-    ahead.SetCaption(reading);
-    drawn.SetCaption(reading);
-    const QImage want = drawn.grab().toImage();
-    EXPECT_GT(want.width(), 300) << c.what;
-    EXPECT_EQ(ahead.grab().toImage(), want) << c.what;
   }
 }
 
