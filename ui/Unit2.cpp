@@ -66,6 +66,9 @@ TForm2::TForm2(QWidget* parent)
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 
+  // Made with the window, as the main window's, so that it shows with it: shown later, a reader
+  // would say it as a notification of its own, the word for its role first, beside the line.
+  announcer_ = new TAnnouncer(this);
   Find1 = new QLineEdit(this);
   Find1->setAccessibleName(u"найти в справке"_s);
   Find1->setAccessibleDescription(u"номер толкования или слова, Enter или F3 ищет дальше, Esc закрывает"_s);
@@ -149,10 +152,6 @@ void TForm2::FindOpen() {
 
 void TForm2::FindNext() {
   const QString found = Speaker1->FindNext(Find1->text());
-  if (!announcer_) {  // made at the first find: the help's first look has no more controls
-    announcer_ = new TAnnouncer(this);
-    announcer_->show();
-  }
   announcer_->Announce(found.isEmpty() ? u"Не найдено."_s : found);
 }
 

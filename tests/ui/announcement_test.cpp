@@ -231,6 +231,10 @@ TEST(Announcement, HelpFindsAReadingByItsNumber) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
   help.Memo1->setFocus();
   EXPECT_FALSE(help.Find1->isVisible()) << "the first look has no field";
+  // the notice on show with the window: shown at the first find, a reader says it as a notification of its own
+  auto* announcer = help.findChild<TAnnouncer*>();
+  ASSERT_NE(announcer, nullptr);
+  EXPECT_TRUE(announcer->Notice()->isVisible());
   QTest::keyClick(help.Memo1, Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(help.Find1->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), help.Find1);
