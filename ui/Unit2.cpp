@@ -66,9 +66,11 @@ TForm2::TForm2(QWidget* parent)
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 
-  // Made with the window, as the main window's, so that it shows with it: shown later, a reader
-  // would say it as a notification of its own, the word for its role first, beside the line.
+  // Hidden: shown with the window, Orca 43 says the window a second time as the help opens. Qt 6.8
+  // on announces from the window and never shows it (shown late, Orca 48 would say it as a
+  // notification, its role word first, beside the line); before, the first find shows it.
   announcer_ = new TAnnouncer(this);
+  announcer_->hide();
   Find1 = new QLineEdit(this);
   Find1->setAccessibleName(u"найти в справке"_s);
   Find1->setAccessibleDescription(u"номер толкования или слова, Enter или F3 ищет дальше, Esc закрывает"_s);

@@ -115,6 +115,10 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent), notice_(new TNotice(t
 void TAnnouncer::Announce(const QString& text) {
   if (text.isEmpty()) return;
   notice_->setAccessibleName(text);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  // Said as a notice that shows: a window that keeps its announcer hidden shows it at its first line.
+  if (isHidden()) show();
+#endif
   if (!QAccessible::isActive()) return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   // The bus's own announcement: a reader says the line alone, where a notification

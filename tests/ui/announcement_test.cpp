@@ -231,10 +231,10 @@ TEST(Announcement, HelpFindsAReadingByItsNumber) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
   help.Memo1->setFocus();
   EXPECT_FALSE(help.Find1->isVisible()) << "the first look has no field";
-  // the notice on show with the window: shown at the first find, a reader says it as a notification of its own
+  // made with the window but not shown with it: Orca 43 would say the window again as the help opens
   auto* announcer = help.findChild<TAnnouncer*>();
   ASSERT_NE(announcer, nullptr);
-  EXPECT_TRUE(announcer->Notice()->isVisible());
+  EXPECT_FALSE(announcer->isVisible());
   QTest::keyClick(help.Memo1, Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(help.Find1->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), help.Find1);
@@ -258,6 +258,8 @@ TEST(Announcement, HelpFindsAReadingByItsNumber) {
   help.Find1->setText(u"абвгд"_s);
   QTest::keyClick(help.Find1, Qt::Key_Return);
   EXPECT_EQ(Iface(help.findChild<TAnnouncer*>()->Notice())->text(QAccessible::Name), u"Не найдено."_s);
+  // Qt's own announcement needs nothing shown; a notice shown late, Orca 48 says as a notification, its role word first
+  EXPECT_EQ(announcer->isVisible(), QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
   QTest::keyClick(help.Find1, Qt::Key_Escape);
   EXPECT_TRUE(help.isVisible()) << "Esc closed the help with the field";
   EXPECT_FALSE(help.Find1->isVisible());
