@@ -61,8 +61,9 @@ TForm2::TForm2(QWidget* parent)
   Button1 = new TButton(this, QStringLiteral("Выход"));
   Button1->setAutoDefault(false);
   Button1->setAccessibleDescription(u"закрыть справку"_s);
-  // The title's quotes would be read out as words.
-  setAccessibleName(u"Велирон, справка"_s);
+  // The title without its quotes, which would be read out as words; short, as the text box's name:
+  // a reader says both, with their roles and the read-only state, before the first sentence.
+  setAccessibleName(u"Велирон"_s);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 
