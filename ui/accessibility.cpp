@@ -9,6 +9,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -215,6 +216,13 @@ bool SendObjectEvent(QAccessibleInterface* iface, const QString& member, const Q
   return bus.send(signal);
 }
 
+// A name or description change carrying the new text.
+bool SendTextChange(QAccessibleInterface* iface, bool name) {
+  return iface && SendObjectEvent(iface, QStringLiteral("PropertyChange"),
+                                  name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description"),
+                                  0, iface->text(name ? QAccessible::Name : QAccessible::Description));
+}
+
 QAccessible::UpdateHandler g_previous = nullptr;
 bool g_installed = false;
 
@@ -248,11 +256,18 @@ void Repair(QAccessibleEvent* event) {
       // Sent in place of the bridge's: screen readers cannot speak an object where they expect a text.
       if constexpr (!kMendTextChanges) break;
       const bool name = event->type() == QAccessible::NameChanged;
-      QAccessibleInterface* iface = event->accessibleInterface();
-      if (iface && SendObjectEvent(iface, QStringLiteral("PropertyChange"),
-                                   name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description"),
-                                   0, iface->text(name ? QAccessible::Name : QAccessible::Description)))
+      // The focus's new caption after what its press announces, which goes out as the press ends:
+      // Orca 43 says both in the order they come, and the line drawn is what the key was for.
+      if (auto* focus = qobject_cast<QWidget*>(event->object()); focus && focus->hasFocus()) {
+        QTimer::singleShot(0, focus, [focus, name] {
+          if (!SendTextChange(QAccessible::queryAccessibleInterface(focus), name)) {
+            QAccessibleEvent again(focus, name ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+            PassOn(&again);
+          }
+        });
         return;
+      }
+      if (SendTextChange(event->accessibleInterface(), name)) return;
       break;
     }
     case QAccessible::TextCaretMoved:
