@@ -152,11 +152,14 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
                           bool coins) {
   // Sentences, so that the voice pauses between the line and the coins.
   const auto sentence = [](QString s) { return s.isEmpty() ? s : s.front().toUpper() + s.mid(1) + u'.'; };
+  // A line by its place and kind, the picture's «черта» left out: at a key every 2 s the kind is
+  // heard before the next key cuts it off.
+  const auto line = [](const QString& name) { return name.section(u' ', 0, 0) + u' ' + name.section(u' ', -1); };
   QStringList parts;
   for (int toss = 1; toss <= 6; ++toss)
     for (bool solid : {true, false})
       if (shown(veliron::LinePicture(toss, solid)))
-        parts << sentence(control(veliron::LinePicture(toss, solid))->accessibleName());
+        parts << sentence(line(control(veliron::LinePicture(toss, solid))->accessibleName()));
   // the number at once after the sixth line, before the coins: both heard within 3 s
   if (hexagram > 0 && !parts.isEmpty()) parts.back() = parts.back().chopped(1) + u", номер %1."_s.arg(hexagram);
   QStringList faces;

@@ -116,7 +116,7 @@ for press in range(1, 9):
     mark = act(*presses[press - 1])
     said = announcement(mark)
     if press <= 6:
-        toss = re.fullmatch(f"{ORDINALS[press - 1]} черта (сплошная|прерванная)"
+        toss = re.fullmatch(f"{ORDINALS[press - 1]} (сплошная|прерванная)"
                             + (", номер ([0-9]+)" if press == 6 else "") + f"\\. {FACE}, {FACE}, {FACE}\\.", said, re.I)
         if not toss:
             fail(f"press {press} announced {said!r}")

@@ -65,13 +65,13 @@ TEST(Announcement, EachPressSaysWhatItShowed) {
   };
   // the line first, then the coins, in sentences with no mark a reader would name
   const Toss tosses[] = {
-      {1, 0, 1, "Первая черта сплошная. Орёл, решка, орёл."},
-      {0, 0, 0, "Вторая черта прерванная. Решка, решка, решка."},
+      {1, 0, 1, "Первая сплошная. Орёл, решка, орёл."},
+      {0, 0, 0, "Вторая прерванная. Решка, решка, решка."},
       // the same faces as the toss before still count: the pictures stay, the line is new
-      {0, 0, 0, "Третья черта прерванная. Решка, решка, решка."},
-      {1, 1, 1, "Четвёртая черта сплошная. Орёл, орёл, орёл."},
-      {0, 1, 0, "Пятая черта прерванная. Решка, орёл, решка."},
-      {1, 1, 0, "Шестая черта сплошная, номер %1. Орёл, орёл, решка."},
+      {0, 0, 0, "Третья прерванная. Решка, решка, решка."},
+      {1, 1, 1, "Четвёртая сплошная. Орёл, орёл, орёл."},
+      {0, 1, 0, "Пятая прерванная. Решка, орёл, решка."},
+      {1, 1, 0, "Шестая сплошная, номер %1. Орёл, орёл, решка."},
   };
   QString sixth;
   for (const Toss& t : tosses) {
@@ -95,7 +95,7 @@ TEST(Announcement, EachPressSaysWhatItShowed) {
 
   platform.counter = testing::SeedFor(0, 1, 1);
   form.Button1Click();  // a new divination, and its first toss
-  EXPECT_EQ(said(), "Первая черта сплошная. Решка, орёл, орёл.");
+  EXPECT_EQ(said(), "Первая сплошная. Решка, орёл, орёл.");
 }
 
 // What the notice said when a widget took the focus.
