@@ -134,57 +134,7 @@ if sum(words(u) == words(instructions) for u in heard["start"]) != 1:
 said_marks += [("start", u, named_marks(u)) for u in heard["start"][frame:] if words(u) != words(instructions)]
 say("start", " | ".join(heard["start"][frame:]))
 
-TOSS = re.compile(r"(\w+) черта (сплошная|прерванная)(?:, номер (\d+))?\. (\w+), (\w+), (\w+)\.")
-tosses = []
-hexagram = None
-# Space and Enter both press the focused button.
-for press, k in enumerate(["space", "Return", "space", "Return", "space", "Return", "space", "Return", "space"], 1):
-    mark = key(k)
-    if press <= 6 or press == 9:
-        toss = 1 if press == 9 else press
-        at = wait_for(f"toss {press}", lambda u: TOSS.fullmatch(u) is not None, mark)
-        m = TOSS.fullmatch(utterances()[at])
-        ordinal, line, faces, number = m.group(1), m.group(2), [f.lower() for f in m.group(4, 5, 6)], m.group(3)
-        if ordinal != ORDINALS[toss - 1]:
-            fail(f"press {press} said the {ordinal!r} line")
-        if (faces.count("орёл") >= 2) != (line == "сплошная"):
-            fail(f"press {press}: {line} does not follow from {faces}")
-        if words(utterances()[at]).index(line) > 2:
-            fail(f"press {press}: the line's kind is not among the first words")
-        if (number is not None) != (press == 6):
-            fail(f"press {press}: the hexagram's number {'missing' if press == 6 else 'too early'}")
-        if number:
-            hexagram = int(number)
-        tosses.append((press, utterances()[at], utterances()[mark:at]))
-    elif press == 7:
-        at = wait_for(f"reading {hexagram}", lambda u: u.startswith(f"{hexagram}."), mark)
-        expected = [str(hexagram)] + words(readings[hexagram])
-        if words(utterances()[at]) != expected:
-            got = words(utterances()[at])
-            diff = next(i for i, (a, b) in enumerate(zip(got + [""], expected + [""])) if a != b)
-            fail(f"reading {hexagram} heard as ...{' '.join(got[diff - 3:diff + 4])}..., "
-                 f"its words are ...{' '.join(expected[diff - 3:diff + 4])}...")
-    else:
-        wait_for("the instructions", lambda u: words(u) == words(instructions), mark)
-    step = f"press {press} ({k})"
-    heard[step] = settle(mark)
-    # the reading and the instructions are checked word for word above
-    said_marks += [(step, u, named_marks(u)) for u in heard[step] if press <= 6 or press == 9]
-    say(step, " | ".join(heard[step]))
-
-# The help as a listener's text: each spoken line a paragraph, a table's entry or a reading, whole.
-paragraphs = []
-for line in help_head[:help_head.index("    Восемь триграмм изображаются так:") + 1]:
-    if re.match(r"    \S", line):  # an indent of four begins a paragraph, a blank line ends one
-        paragraphs.append(line)
-    elif paragraphs and line.strip():
-        paragraphs[-1] += "\n" + line
-paragraphs = [re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", p) for p in paragraphs]
-names = {}
-for k, name in re.findall(r"^([1-8])\. (\w+) \(", "\n".join(help_head), re.M):
-    names.setdefault(k, name)
-spoken_lines = [["Велирон"] + words(paragraphs[0])] + [words(p) for p in paragraphs[1:]] + \
-               [["Триграмма", n, names[n]] for n in ("1", "2")]
+TOSS = re.compile(r"(\w+) (сплошная|прерванная)(?:, номер (\d+))?\. (\w+), (\w+), (\w+)\.")
 
 
 def begins(mark, at, pressed):
@@ -205,6 +155,112 @@ def begins(mark, at, pressed):
             first -= 1
     sent = said[first][0] - pressed
     return sent + sum(duration(u) for _, u in said[first:at]), sent
+
+
+def check_toss(press, toss, mark, until):
+    """The toss a press made Orca say, among what it said from the mark up to the one `until`; its line
+    follows from its coins, the number comes with the sixth alone."""
+    at = next((i for i in range(mark, until) if TOSS.fullmatch(utterances()[i])), None)
+    if at is None:
+        fail(f"press {press}: no toss said before the next key; Orca said {utterances()[mark:until]}")
+    m = TOSS.fullmatch(utterances()[at])
+    ordinal, line, faces, number = m.group(1), m.group(2), [f.lower() for f in m.group(4, 5, 6)], m.group(3)
+    if ordinal != ORDINALS[toss - 1]:
+        fail(f"press {press} said the {ordinal!r} line")
+    if (faces.count("орёл") >= 2) != (line == "сплошная"):
+        fail(f"press {press}: {line} does not follow from {faces}")
+    if words(utterances()[at]).index(line) > 1:
+        fail(f"press {press}: the line's kind is not among the first words")
+    if (number is not None) != (toss == 6):
+        fail(f"press {press}: the hexagram's number {'missing' if toss == 6 else 'too early'}")
+    return at
+
+
+# A fast user's pace: the six tosses a key every 2 s, whatever Orca is saying, each key cutting its speech;
+# the key after the sixth 3 s after it, the time its number has. Space and Enter both press the focused button.
+PACE = [0, 2, 4, 6, 8, 10, 13]
+KEYS = ["space", "Return", "space", "Return", "space", "Return", "space", "Return", "space"]
+tosses = []  # (press, utterance, what Orca said before it, when it begins, when the next key came)
+at_keys, times = [], []
+began = time.monotonic()
+for press, due in enumerate(PACE, 1):
+    time.sleep(max(0.0, began + due - time.monotonic()))
+    at_keys.append(key(KEYS[press - 1]))
+    times.append(pressed_at)
+for press in range(1, 7):
+    until = at_keys[press]
+    at = check_toss(press, press, at_keys[press - 1], until)
+    u = utterances()[at]
+    start = begins(at_keys[press - 1], at, times[press - 1])[0]
+    tosses.append((press, u, utterances()[at_keys[press - 1]:at], start, times[press] - times[press - 1]))
+    step = f"press {press} ({KEYS[press - 1]})"
+    heard[step] = utterances()[at_keys[press - 1]:until]
+    said_marks += [(step, w, named_marks(w)) for w in heard[step]]
+    say(step, " | ".join(heard[step]))
+hexagram = int(TOSS.fullmatch(tosses[-1][1]).group(3))
+
+for press in range(7, 10):
+    mark = at_keys[-1] if press == 7 else key(KEYS[press - 1])
+    if press == 9:
+        pressed = pressed_at
+        at = wait_for("toss 9", lambda u: TOSS.fullmatch(u) is not None, mark)
+        at = check_toss(press, 1, mark, at + 1)
+        tosses.append((press, utterances()[at], utterances()[mark:at], begins(mark, at, pressed)[0], None))
+    elif press == 7:
+        at = wait_for(f"reading {hexagram}", lambda u: u.startswith(f"{hexagram}."), mark)
+        expected = [str(hexagram)] + words(readings[hexagram])
+        if words(utterances()[at]) != expected:
+            got = words(utterances()[at])
+            diff = next(i for i, (a, b) in enumerate(zip(got + [""], expected + [""])) if a != b)
+            fail(f"reading {hexagram} heard as ...{' '.join(got[diff - 3:diff + 4])}..., "
+                 f"its words are ...{' '.join(expected[diff - 3:diff + 4])}...")
+    else:
+        wait_for("the instructions", lambda u: words(u) == words(instructions), mark)
+    step = f"press {press} ({KEYS[press - 1]})"
+    heard[step] = settle(mark)
+    # the reading and the instructions are checked word for word above
+    said_marks += [(step, u, named_marks(u)) for u in heard[step] if press == 9]
+    say(step, " | ".join(heard[step]))
+
+# When each toss is heard at the default rate, from its key: where it begins after what Orca said first,
+# the end of the line's kind, of the sixth's number, of the line and coins; and when the next key came.
+# The kind must end before that key cuts it, the sixth's number too; a toss of the five before the
+# sixth within 4 s of its start (3.1 to 3.6 s measured), if the pace left it the time.
+print("toss | before it | begins | the line's kind | the number | line and coins | next key | all")
+missed = []
+for press, u, before, start, cut in tosses:
+    m = TOSS.fullmatch(u)
+    kind = start + duration(u[:m.end(2)])
+    number = start + duration(u[:m.end(3)]) if m.group(3) else 0.0
+    toss_only = duration(u[:m.start(4)] + ", ".join(m.group(4, 5, 6)) + ".") if not m.group(3) else duration(u)
+    whole = duration(u)
+    lead = sum(duration(b) for b in before)
+    next_key = f"{cut:.2f} s" if cut else "none"
+    print(f"press {press} | {' + '.join(before)} {lead:.2f} s | {start:.2f} s | {kind:.2f} s | {number:.2f} s | "
+          f"{start + toss_only:.2f} s | {next_key} | {start + whole:.2f} s: {u}")
+    log.write(f"timing press {press}: before {lead:.2f} begins {start:.2f} kind {kind:.2f} number {number:.2f} "
+              f"toss {start + toss_only:.2f} next key {next_key} all {start + whole:.2f}\n")
+    if cut and (kind > cut or number > cut):
+        missed.append(f"press {press}: the line's kind heard at {kind:.2f} s, the number at {number:.2f} s, "
+                      f"the next key cut it at {cut:.2f} s: {u!r}")
+    if not m.group(3) and toss_only > 4.0:
+        missed.append(f"press {press}: the toss takes {toss_only:.2f} s to say: {u!r}")
+if missed:
+    fail("; ".join(missed))
+
+# The help as a listener's text: each spoken line a paragraph, a table's entry or a reading, whole.
+paragraphs = []
+for line in help_head[:help_head.index("    Восемь триграмм изображаются так:") + 1]:
+    if re.match(r"    \S", line):  # an indent of four begins a paragraph, a blank line ends one
+        paragraphs.append(line)
+    elif paragraphs and line.strip():
+        paragraphs[-1] += "\n" + line
+paragraphs = [re.sub(r"(\w)-[ \t]*\n[ \t]*(?=[а-яё])", r"\1", p) for p in paragraphs]
+names = {}
+for k, name in re.findall(r"^([1-8])\. (\w+) \(", "\n".join(help_head), re.M):
+    names.setdefault(k, name)
+spoken_lines = [["Велирон"] + words(paragraphs[0])] + [words(p) for p in paragraphs[1:]] + \
+               [["Триграмма", n, names[n]] for n in ("1", "2")]
 
 
 def heard_as(got, want):
@@ -240,6 +296,8 @@ say("help opened", " | ".join(u[:100] for u in opened) + f" (the first line begi
     f"the description {duration(description[0]):.2f} s)")
 print(f"help | Enter to the first line {to_first:.2f} s")
 log.write(f"timing help: first line {to_first:.2f}\n")
+# checked at the end, so that the find's time is printed too
+slow_help = to_first > 3.0 and f"the help's first line begins {to_first:.2f} s after Enter, after {before}"
 
 # Down: the next spoken line each time, said whole and alone.
 for n, want in enumerate(spoken_lines[1:], 1):
@@ -283,7 +341,11 @@ at = wait_for("reading 47", lambda u: words(u)[:len(head)] == head, mark)
 found = utterances()[at]
 said_marks.append(("help find 47", found, named_marks(found)))
 to_found = begins(mark, at, found_at)[0]
-say("help find 47", f"{' | '.join(u[:100] for u in settle(mark))} (begins {to_found:.2f} s after Enter)")
+after_find = settle(mark)
+say("help find 47", f"{' | '.join(u[:100] for u in after_find)} (begins {to_found:.2f} s after Enter)")
+# said once, with no word for a role before it
+if after_find.count(found) != 1 or any(u.lower().startswith("уведомление") for u in after_find):
+    fail(f"the reading found said as {after_find}")
 print(f"help | Enter to reading 47 found {to_found:.2f} s")
 log.write(f"timing help find: {to_found:.2f}\n")
 mark = key("Escape")
@@ -298,23 +360,6 @@ for step, u, marks in said_marks:
     if marks:
         fail(f"{step}: {marks} said in {u!r}")
 
-# How long each toss takes to say at the default rate: the line's kind, the line with the sixth's
-# number, the line and coins, all of it. The kind within 2 s, the sixth's number within 3 s (3.03 s
-# for 64), a toss of the five before it within 4 s (3.1 to 3.6 s measured).
-# "before it" sums what Orca sent first; Orca 43 and 48 both interrupt that speech for the announcement.
-print("toss | before it | to the line's kind | to the number | line and coins | all")
-for press, u, before in tosses:
-    m = TOSS.fullmatch(u)
-    kind = duration(u[:m.end(2)])
-    number = duration(u[:m.end(3)]) if m.group(3) else 0.0
-    toss_only = duration(u[:m.start(4)] + ", ".join(m.group(4, 5, 6)) + ".") if not m.group(3) else duration(u)
-    whole = duration(u)
-    lead = sum(duration(b) for b in before)
-    print(f"press {press} | {' + '.join(before)} {lead:.2f} s | {kind:.2f} s | {number:.2f} s | {toss_only:.2f} s | "
-          f"{whole:.2f} s: {u}")
-    log.write(f"timing press {press}: before {lead:.2f} kind {kind:.2f} number {number:.2f} toss {toss_only:.2f} "
-              f"all {whole:.2f}\n")
-    if kind > 2.0 or number > 3.1 or (not m.group(3) and toss_only > 4.0):
-        fail(f"press {press}: the line's kind after {kind:.2f} s, the number after {number:.2f} s, "
-             f"the toss after {toss_only:.2f} s: {u!r}")
+if slow_help:
+    fail(slow_help)
 log.close()
