@@ -142,12 +142,19 @@ def begins(mark, at, pressed):
     it was sent: Orca cuts what it is saying only where its debug file says it interrupts (Orca 48 for a
     new focus, Orca 43 not for a new window), so the utterances since the last cut are said one after
     another."""
-    with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
-        flow = re.findall(r"(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)'", f.read())
     said = records()
     target = said[at][1]
-    # the utterance in Orca's own flow, the last time it was sent
-    i = max(n for n, (_, u) in enumerate(flow) if u.strip() and u.strip() == target[:len(u.strip())])
+    # the utterance in Orca's own flow, the last time it was sent; its debug file may lag a little behind speech
+    for _ in range(100):
+        with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
+            flow = re.findall(r"(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)'", f.read())
+        sent = [n for n, (_, u) in enumerate(flow) if u.strip() and u.strip() == target[:len(u.strip())]]
+        if sent:
+            break
+        time.sleep(0.05)
+    else:
+        fail(f"{target!r} is not in Orca's debug file")
+    i = sent[-1]
     first = at
     while first > mark and i > 0 and not flow[i - 1][0]:
         i -= 1
@@ -177,8 +184,10 @@ def check_toss(press, toss, mark, until):
 
 
 # A fast user's pace: the six tosses a key every 2 s, whatever Orca is saying, each key cutting its speech;
-# the key after the sixth 3 s after it, the time its number has. Space and Enter both press the focused button.
-PACE = [0, 2, 4, 6, 8, 10, 13]
+# the key after the sixth 4 s after it, for its number: Orca 48 first says the button's new caption
+# («Результат кнопка.», 0.9 s), and «Шестая прерванная, номер 64» takes 2.6 s. Space and Enter both
+# press the focused button.
+PACE = [0, 2, 4, 6, 8, 10, 14]
 KEYS = ["space", "Return", "space", "Return", "space", "Return", "space", "Return", "space"]
 tosses = []  # (press, utterance, what Orca said before it, when it begins, when the next key came)
 at_keys, times = [], []
@@ -205,7 +214,6 @@ for press in range(7, 10):
         pressed = pressed_at
         at = wait_for("toss 9", lambda u: TOSS.fullmatch(u) is not None, mark)
         at = check_toss(press, 1, mark, at + 1)
-        tosses.append((press, utterances()[at], utterances()[mark:at], begins(mark, at, pressed)[0], None))
     elif press == 7:
         at = wait_for(f"reading {hexagram}", lambda u: u.startswith(f"{hexagram}."), mark)
         expected = [str(hexagram)] + words(readings[hexagram])
@@ -218,6 +226,8 @@ for press in range(7, 10):
         wait_for("the instructions", lambda u: words(u) == words(instructions), mark)
     step = f"press {press} ({KEYS[press - 1]})"
     heard[step] = settle(mark)
+    if press == 9:  # once Orca's debug file has it too
+        tosses.append((press, utterances()[at], utterances()[mark:at], begins(mark, at, pressed)[0], None))
     # the reading and the instructions are checked word for word above
     said_marks += [(step, u, named_marks(u)) for u in heard[step] if press == 9]
     say(step, " | ".join(heard[step]))
@@ -225,7 +235,7 @@ for press in range(7, 10):
 # When each toss is heard at the default rate, from its key: where it begins after what Orca said first,
 # the end of the line's kind, of the sixth's number, of the line and coins; and when the next key came.
 # The kind must end before that key cuts it, the sixth's number too; a toss of the five before the
-# sixth within 4 s of its start (3.1 to 3.6 s measured), if the pace left it the time.
+# sixth within 4 s of its start (under 3 s measured), if the pace left it the time.
 print("toss | before it | begins | the line's kind | the number | line and coins | next key | all")
 missed = []
 for press, u, before, start, cut in tosses:
