@@ -76,8 +76,9 @@ def key(*keys):
     global pressed_at
     mark = len(utterances())
     log.write(f">>> {'+'.join(keys)}\n")
-    pressed_at = time.time()
     subprocess.run(["xdotool", "keydown", *keys, "sleep", "0.1", "keyup", *reversed(keys)], check=True)
+    # the key went down the tenth of a second before xdotool ended, however long it took to start
+    pressed_at = time.time() - 0.1
     return mark
 
 
