@@ -76,9 +76,11 @@ def key(*keys):
     global pressed_at
     mark = len(utterances())
     log.write(f">>> {'+'.join(keys)}\n")
-    subprocess.run(["xdotool", "keydown", *keys, "sleep", "0.1", "keyup", *reversed(keys)], check=True)
-    # the key went down the tenth of a second before xdotool ended, however long it took to start
-    pressed_at = time.time() - 0.1
+    subprocess.run(["xdotool", "keydown", *keys], check=True)
+    # the key is down once xdotool has ended, however long it took to start
+    pressed_at = time.time()
+    time.sleep(0.1)
+    subprocess.run(["xdotool", "keyup", *reversed(keys)], check=True)
     return mark
 
 
@@ -138,28 +140,34 @@ say("start", " | ".join(heard["start"][frame:]))
 TOSS = re.compile(r"(\w+) (сплошная|прерванная)(?:, номер (\d+))?\. (\w+), (\w+), (\w+)\.")
 
 
+def orca_flow():
+    """What Orca's debug file says it sent to speech and where it cut speech off, each with its time."""
+    with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
+        found = re.findall(r"^(\d\d):(\d\d):(\d\d\.\d+) - .*?(?:(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)')",
+                           f.read(), re.M)
+    day = time.localtime()
+    midnight = time.mktime((day.tm_year, day.tm_mon, day.tm_mday, 0, 0, 0, 0, 0, -1))
+    return [(midnight + int(h) * 3600 + int(m) * 60 + float(sec), bool(cut), u) for h, m, sec, cut, u in found]
+
+
 def begins(mark, at, pressed):
     """When the utterance at `at` begins after a press, and when the first of those said in a row before
     it was sent: Orca cuts what it is saying only where its debug file says it interrupts (Orca 48 for a
     new focus, Orca 43 not for a new window), so the utterances since the last cut are said one after
-    another."""
+    another. Asked once the test is done: Orca 48 writes its debug file in blocks."""
     said = records()
-    target = said[at][1]
-    # the utterance in Orca's own flow, the last time it was sent; its debug file may lag a little behind speech
-    for _ in range(100):
-        with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
-            flow = re.findall(r"(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)'", f.read())
-        sent = [n for n, (_, u) in enumerate(flow) if u.strip() and u.strip() == target[:len(u.strip())]]
-        if sent:
-            break
-        time.sleep(0.05)
-    else:
+    sent_at, target = said[at]
+    # the utterance in Orca's own flow, the last time it was sent by then (a toss may be said twice alike)
+    flow = orca_flow()
+    sent = [n for n, (t, _, u) in enumerate(flow)
+            if u.strip() and u.strip() == target[:len(u.strip())] and t <= sent_at + 0.2]
+    if not sent:
         fail(f"{target!r} is not in Orca's debug file")
     i = sent[-1]
     first = at
-    while first > mark and i > 0 and not flow[i - 1][0]:
+    while first > mark and i > 0 and not flow[i - 1][1]:
         i -= 1
-        if flow[i][1].strip():
+        if flow[i][2].strip():
             first -= 1
     sent = said[first][0] - pressed
     return sent + sum(duration(u) for _, u in said[first:at]), sent
@@ -190,7 +198,7 @@ def check_toss(press, toss, mark, until):
 # press the focused button.
 PACE = [0, 2, 4, 6, 8, 10, 14]
 KEYS = ["space", "Return", "space", "Return", "space", "Return", "space", "Return", "space"]
-tosses = []  # (press, utterance, what Orca said before it, when it begins, when the next key came)
+tosses = []  # (press, utterance, what Orca said before it, (mark, index, key time) to time it by, when the next key came)
 at_keys, times = [], []
 began = time.monotonic()
 for press, due in enumerate(PACE, 1):
@@ -201,8 +209,8 @@ for press in range(1, 7):
     until = at_keys[press]
     at = check_toss(press, press, at_keys[press - 1], until)
     u = utterances()[at]
-    start = begins(at_keys[press - 1], at, times[press - 1])[0]
-    tosses.append((press, u, utterances()[at_keys[press - 1]:at], start, times[press] - times[press - 1]))
+    tosses.append((press, u, utterances()[at_keys[press - 1]:at], (at_keys[press - 1], at, times[press - 1]),
+                   times[press] - times[press - 1]))
     step = f"press {press} ({KEYS[press - 1]})"
     heard[step] = utterances()[at_keys[press - 1]:until]
     said_marks += [(step, w, named_marks(w)) for w in heard[step]]
@@ -227,37 +235,11 @@ for press in range(7, 10):
         wait_for("the instructions", lambda u: words(u) == words(instructions), mark)
     step = f"press {press} ({KEYS[press - 1]})"
     heard[step] = settle(mark)
-    if press == 9:  # once Orca's debug file has it too
-        tosses.append((press, utterances()[at], utterances()[mark:at], begins(mark, at, pressed)[0], None))
+    if press == 9:
+        tosses.append((press, utterances()[at], utterances()[mark:at], (mark, at, pressed), None))
     # the reading and the instructions are checked word for word above
     said_marks += [(step, u, named_marks(u)) for u in heard[step] if press == 9]
     say(step, " | ".join(heard[step]))
-
-# When each toss is heard at the default rate, from its key: where it begins after what Orca said first,
-# the end of the line's kind, of the sixth's number, of the line and coins; and when the next key came.
-# The kind must end before that key cuts it, the sixth's number too; a toss of the five before the
-# sixth within 4 s of its start (under 3 s measured), if the pace left it the time.
-print("toss | before it | begins | the line's kind | the number | line and coins | next key | all")
-missed = []
-for press, u, before, start, cut in tosses:
-    m = TOSS.fullmatch(u)
-    kind = start + duration(u[:m.end(2)])
-    number = start + duration(u[:m.end(3)]) if m.group(3) else 0.0
-    toss_only = duration(u[:m.start(4)] + ", ".join(m.group(4, 5, 6)) + ".") if not m.group(3) else duration(u)
-    whole = duration(u)
-    lead = sum(duration(b) for b in before)
-    next_key = f"{cut:.2f} s" if cut else "none"
-    print(f"press {press} | {' + '.join(before)} {lead:.2f} s | {start:.2f} s | {kind:.2f} s | {number:.2f} s | "
-          f"{start + toss_only:.2f} s | {next_key} | {start + whole:.2f} s: {u}")
-    log.write(f"timing press {press}: before {lead:.2f} begins {start:.2f} kind {kind:.2f} number {number:.2f} "
-              f"toss {start + toss_only:.2f} next key {next_key} all {start + whole:.2f}\n")
-    if cut and (kind > cut or number > cut):
-        missed.append(f"press {press}: the line's kind heard at {kind:.2f} s, the number at {number:.2f} s, "
-                      f"the next key cut it at {cut:.2f} s: {u!r}")
-    if not m.group(3) and toss_only > 4.0:
-        missed.append(f"press {press}: the toss takes {toss_only:.2f} s to say: {u!r}")
-if missed:
-    fail("; ".join(missed))
 
 # The help as a listener's text: each spoken line a paragraph, a table's entry or a reading, whole.
 paragraphs = []
@@ -294,7 +276,7 @@ if not heard_as(first, spoken_lines[0]):
 before = utterances()[mark:at]
 if not before or not before[-1].startswith("справка"):
     fail(f"before the help's first line Orca said {before}: not the text box at once before it")
-to_first, begun = begins(mark, at, opened_at)
+opened_timed = (mark, at, opened_at, before)
 description = [u for u in opened if u not in before and u != first]
 if len(description) != 1:
     fail(f"the help opened with {opened}: not one description after its first line")
@@ -302,13 +284,7 @@ said_marks += [("help", u, named_marks(u)) for u in opened]
 # short: said in the time a toss takes
 if duration(description[0]) > 5.0:
     fail(f"the help's description takes {duration(description[0]):.2f} s: {description[0]!r}")
-say("help opened", " | ".join(u[:100] for u in opened) + f" (the first line begins {to_first:.2f} s after Enter: "
-    f"{begun:.2f} s to what is said in a row before it; "
-    f"the description {duration(description[0]):.2f} s)")
-print(f"help | Enter to the first line {to_first:.2f} s")
-log.write(f"timing help: first line {to_first:.2f}\n")
-# checked at the end, so that the find's time is printed too
-slow_help = to_first > 3.0 and f"the help's first line begins {to_first:.2f} s after Enter, after {before}"
+say("help opened", " | ".join(u[:100] for u in opened) + f" (the description {duration(description[0]):.2f} s)")
 
 # Down: the next spoken line each time, said whole and alone.
 for n, want in enumerate(spoken_lines[1:], 1):
@@ -351,14 +327,12 @@ head = ["47"] + words(readings[47])[:8]
 at = wait_for("reading 47", lambda u: words(u)[:len(head)] == head, mark)
 found = utterances()[at]
 said_marks.append(("help find 47", found, named_marks(found)))
-to_found = begins(mark, at, found_at)[0]
+found_timed = (mark, at, found_at)
 after_find = settle(mark)
-say("help find 47", f"{' | '.join(u[:100] for u in after_find)} (begins {to_found:.2f} s after Enter)")
+say("help find 47", " | ".join(u[:100] for u in after_find))
 # said once, with no word for a role before it
 if after_find.count(found) != 1 or any(u.lower().startswith("уведомление") for u in after_find):
     fail(f"the reading found said as {after_find}")
-print(f"help | Enter to reading 47 found {to_found:.2f} s")
-log.write(f"timing help find: {to_found:.2f}\n")
 mark = key("Escape")
 wait_for("the help text after the field closed", lambda u: u.startswith("справка"), mark)
 say("help find closed", " | ".join(u[:100] for u in settle(mark)))
@@ -371,6 +345,39 @@ for step, u, marks in said_marks:
     if marks:
         fail(f"{step}: {marks} said in {u!r}")
 
-if slow_help:
-    fail(slow_help)
+# When each toss is heard at the default rate, from its key: where it begins after what Orca said first,
+# the end of the line's kind, of the sixth's number, of the line and coins; and when the next key came.
+# The kind must end before that key cuts it, the sixth's number too; a toss of the five before the
+# sixth within 4 s of its start (under 3 s measured), if the pace left it the time.
+print("toss | before it | begins | the line's kind | the number | line and coins | next key | all")
+missed = []
+for press, u, before, timed, cut in tosses:
+    start = begins(*timed)[0]
+    m = TOSS.fullmatch(u)
+    kind = start + duration(u[:m.end(2)])
+    number = start + duration(u[:m.end(3)]) if m.group(3) else 0.0
+    toss_only = duration(u[:m.start(4)] + ", ".join(m.group(4, 5, 6)) + ".") if not m.group(3) else duration(u)
+    whole = duration(u)
+    lead = sum(duration(b) for b in before)
+    next_key = f"{cut:.2f} s" if cut else "none"
+    print(f"press {press} | {' + '.join(before)} {lead:.2f} s | {start:.2f} s | {kind:.2f} s | {number:.2f} s | "
+          f"{start + toss_only:.2f} s | {next_key} | {start + whole:.2f} s: {u}")
+    log.write(f"timing press {press}: before {lead:.2f} begins {start:.2f} kind {kind:.2f} number {number:.2f} "
+              f"toss {start + toss_only:.2f} next key {next_key} all {start + whole:.2f}\n")
+    if cut and (kind > cut or number > cut):
+        missed.append(f"press {press}: the line's kind heard at {kind:.2f} s, the number at {number:.2f} s, "
+                      f"the next key cut it at {cut:.2f} s: {u!r}")
+    if not m.group(3) and toss_only > 4.0:
+        missed.append(f"press {press}: the toss takes {toss_only:.2f} s to say: {u!r}")
+
+# The help's first line within 3 s of Enter, and when the reading found by number begins.
+to_first, begun = begins(*opened_timed[:3])
+to_found = begins(*found_timed)[0]
+print(f"help | Enter to the first line {to_first:.2f} s ({begun:.2f} s to what is said in a row before it)")
+print(f"help | Enter to reading 47 found {to_found:.2f} s")
+log.write(f"timing help: first line {to_first:.2f}, reading 47 found {to_found:.2f}\n")
+if to_first > 3.0:
+    missed.append(f"the help's first line begins {to_first:.2f} s after Enter, after {opened_timed[3]}")
+if missed:
+    fail("; ".join(missed))
 log.close()
