@@ -266,6 +266,10 @@ def heard_as(got, want):
 key("Tab")
 mark = key("Tab")
 wait_for("the help button", lambda u: u.startswith("Справка"), mark)
+# Enter once Orca is done with the button, as a listener presses it. Pressed as soon as Orca had sent
+# the button to speech, Orca 48 took the key 0.16 s late, still busy with the focus change; taken
+# after the help has the focus, Orca makes the text its focus without a word and never says it.
+settle(mark)
 mark = key("Return")
 opened_at = pressed_at
 at = wait_for("the help's first line", lambda u: words(u)[:3] == spoken_lines[0][:3], mark)
