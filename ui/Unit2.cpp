@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -27,6 +28,8 @@ constexpr QSize kOuter(411, 637);  // the frame included
 // Said once, when the text first takes the focus: what the text holds that a
 // listener cannot take in at a glance.
 QString HelpDescription() { return u"Справка о гадании, её таблицы пересказаны словами, в конце все толкования."_s; }
+
+const QStringList& HelpText();
 
 }  // namespace
 
@@ -80,6 +83,11 @@ TForm2::TForm2(QWidget* parent)
   connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] { Guard([this] { FindOpen(); }); });
   connect(new QShortcut(QKeySequence::FindNext, this), &QShortcut::activated, this,
           [this] { Guard([this] { FindNext(); }); });
+  // While a screen reader listens, the help's spoken form is made ahead, the program idle: made as
+  // Enter opens the help, it kept Orca 48 waiting at that key for an answer from the program.
+  QTimer::singleShot(0, this, [] {
+    if (QAccessible::isActive()) THelpSpeaker::Prepare(HelpText());
+  });
   // By the frame no smaller than keeps the button whole beside 100 px of text, and three lines of text above it.
   setMinimumSize(kOuter - QSize(398 - 100, 561 - 3 * 13));
   LayOut();
