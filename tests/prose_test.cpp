@@ -48,6 +48,8 @@ const Case kCases[] = {
     {"a number prefix and its indentation", "     7.  Войско идет.", "7. Войско идет.", "7. Войско идёт."},
     {"ё said where the word has it, a capital kept, and only in whole words", "Ее путь идет, и ЕЩЕ заведет все.",
      "Ее путь идет, и ЕЩЕ заведет все.", "Её путь идёт, и ЕЩЁ заведет все."},
+    {"ё in the help's coin counts and a reading's verbs", "В счете трех монет орел доведет дело, черед придется.",
+     "В счете трех монет орел доведет дело, черед придется.", "В счёте трёх монет орёл доведёт дело, черёд придётся."},
     {"a Latin letter inside a Cyrillic word", "Pекомендуется учесть Qt", "Pекомендуется учесть Qt",
      "Рекомендуется учесть Qt"},
 };

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +29,8 @@ constexpr QSize kOuter(411, 637);  // the frame included
 // Said once, when the text first takes the focus: what the text holds that a
 // listener cannot take in at a glance.
 QString HelpDescription() { return u"Справка о гадании, её таблицы пересказаны словами, в конце все толкования."_s; }
+
+const QStringList& HelpText();
 
 }  // namespace
 
@@ -62,11 +65,17 @@ TForm2::TForm2(QWidget* parent)
   Button1 = new TButton(this, QStringLiteral("Выход"));
   Button1->setAutoDefault(false);
   Button1->setAccessibleDescription(u"закрыть справку"_s);
-  // The title's quotes would be read out as words.
-  setAccessibleName(u"Велирон, справка"_s);
+  // The title without its quotes, which would be read out as words; short, as the text box's name:
+  // a reader says both, with their roles and the read-only state, before the first sentence.
+  setAccessibleName(u"Велирон"_s);
   setTabOrder(Memo1, Button1);
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
 
+  // Hidden: shown with the window, Orca 43 says the window a second time as the help opens. Qt 6.8
+  // on announces from the window and never shows it (shown late, Orca 48 would say it as a
+  // notification, its role word first, beside the line); before, the first find shows it.
+  announcer_ = new TAnnouncer(this);
+  announcer_->hide();
   Find1 = new QLineEdit(this);
   Find1->setAccessibleName(u"найти в справке"_s);
   Find1->setAccessibleDescription(u"номер толкования или слова, Enter или F3 ищет дальше, Esc закрывает"_s);
@@ -75,6 +84,11 @@ TForm2::TForm2(QWidget* parent)
   connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] { Guard([this] { FindOpen(); }); });
   connect(new QShortcut(QKeySequence::FindNext, this), &QShortcut::activated, this,
           [this] { Guard([this] { FindNext(); }); });
+  // While a screen reader listens, the help's spoken form is made ahead, the program idle: made as
+  // Enter opens the help, it kept Orca 48 waiting at that key for an answer from the program.
+  QTimer::singleShot(0, this, [] {
+    if (QAccessible::isActive()) THelpSpeaker::Prepare(HelpText());
+  });
   // By the frame no smaller than keeps the button whole beside 100 px of text, and three lines of text above it.
   setMinimumSize(kOuter - QSize(398 - 100, 561 - 3 * 13));
   LayOut();
@@ -150,10 +164,6 @@ void TForm2::FindOpen() {
 
 void TForm2::FindNext() {
   const QString found = Speaker1->FindNext(Find1->text());
-  if (!announcer_) {  // made at the first find: the help's first look has no more controls
-    announcer_ = new TAnnouncer(this);
-    announcer_->show();
-  }
   announcer_->Announce(found.isEmpty() ? u"Не найдено."_s : found);
 }
 

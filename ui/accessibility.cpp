@@ -118,6 +118,10 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent), notice_(new TNotice(t
 void TAnnouncer::Announce(const QString& text) {
   if (text.isEmpty()) return;
   notice_->setAccessibleName(text);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  // Said as a notice that shows: a window that keeps its announcer hidden shows it at its first line.
+  if (isHidden()) show();
+#endif
   if (!QAccessible::isActive()) return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   // The bus's own announcement: a reader says the line alone, where a notification
@@ -194,11 +198,14 @@ QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
                           bool coins) {
   // Sentences, so that the voice pauses between the line and the coins.
   const auto sentence = [](QString s) { return s.isEmpty() ? s : s.front().toUpper() + s.mid(1) + u'.'; };
+  // A line by its place and kind, the picture's «черта» left out: at a key every 2 s the kind is
+  // heard before the next key cuts it off.
+  const auto line = [](const QString& name) { return name.section(u' ', 0, 0) + u' ' + name.section(u' ', -1); };
   QStringList parts;
   for (int toss = 1; toss <= 6; ++toss)
     for (bool solid : {true, false})
       if (shown(veliron::LinePicture(toss, solid)))
-        parts << sentence(control(veliron::LinePicture(toss, solid))->accessibleName());
+        parts << sentence(line(control(veliron::LinePicture(toss, solid))->accessibleName()));
   // the number at once after the sixth line, before the coins: both heard within 3 s
   if (hexagram > 0 && !parts.isEmpty()) parts.back() = parts.back().chopped(1) + u", номер %1."_s.arg(hexagram);
   QStringList faces;
@@ -258,6 +265,13 @@ bool SendObjectEvent(QAccessibleInterface* iface, const QString& member, const Q
   return bus.send(signal);
 }
 
+// A name or description change carrying the new text.
+bool SendTextChange(QAccessibleInterface* iface, bool name) {
+  return iface && SendObjectEvent(iface, QStringLiteral("PropertyChange"),
+                                  name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description"),
+                                  0, iface->text(name ? QAccessible::Name : QAccessible::Description));
+}
+
 QAccessible::UpdateHandler g_previous = nullptr;
 bool g_installed = false;
 
@@ -291,11 +305,18 @@ void Repair(QAccessibleEvent* event) {
       // Sent in place of the bridge's: screen readers cannot speak an object where they expect a text.
       if constexpr (!kMendTextChanges) break;
       const bool name = event->type() == QAccessible::NameChanged;
-      QAccessibleInterface* iface = event->accessibleInterface();
-      if (iface && SendObjectEvent(iface, QStringLiteral("PropertyChange"),
-                                   name ? QStringLiteral("accessible-name") : QStringLiteral("accessible-description"),
-                                   0, iface->text(name ? QAccessible::Name : QAccessible::Description)))
+      // The focus's new caption after what its press announces, which goes out as the press ends:
+      // Orca 43 says both in the order they come, and the line drawn is what the key was for.
+      if (auto* focus = qobject_cast<QWidget*>(event->object()); focus && focus->hasFocus()) {
+        QTimer::singleShot(0, focus, [focus, name] {
+          if (!SendTextChange(QAccessible::queryAccessibleInterface(focus), name)) {
+            QAccessibleEvent again(focus, name ? QAccessible::NameChanged : QAccessible::DescriptionChanged);
+            PassOn(&again);
+          }
+        });
         return;
+      }
+      if (SendTextChange(event->accessibleInterface(), name)) return;
       break;
     }
     case QAccessible::TextCaretMoved:

@@ -26,7 +26,8 @@ class TNotice : public QWidget {
 // announcement where Qt has it (6.8 on), else as a notice in a status bar, both
 // of no size, that Tab never reaches: Orca 43 says a status bar's notice without
 // naming its role first, which would cost a second a line. The notice's name is
-// the line last said on every version.
+// the line last said on every version. One kept hidden is shown at its first line
+// where Qt has no announcement of its own.
 class TAnnouncer : public QWidget {
   Q_OBJECT
 

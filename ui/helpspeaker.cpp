@@ -35,14 +35,24 @@ void THelpSpeaker::SetLines(const QStringList& lines) {
   memo_->setPlainText(lines.join(u'\n'));
 }
 
-const THelpSpeaker::TSpeech& THelpSpeaker::Speech() const {
-  if (!speech_) {
-    TSpeech s;
-    for (const QString& l : shown_) s.lines.push_back(ToAnsi(l));
-    s.speech = veliron::SpeakHelp(s.lines);
-    s.text = FromAnsi(s.speech.text);
-    speech_ = std::move(s);
+// The help is one text, shown by a new window each time: its spoken form is made once.
+std::shared_ptr<const THelpSpeaker::TSpeech> THelpSpeaker::SpeechOf(const QStringList& lines) {
+  static std::shared_ptr<const TSpeech> last;
+  if (!last || last->shown != lines) {
+    auto s = std::make_shared<TSpeech>();
+    s->shown = lines;
+    for (const QString& l : lines) s->lines.push_back(ToAnsi(l));
+    s->speech = veliron::SpeakHelp(s->lines);
+    s->text = FromAnsi(s->speech.text);
+    last = std::move(s);
   }
+  return last;
+}
+
+void THelpSpeaker::Prepare(const QStringList& lines) { SpeechOf(lines); }
+
+const THelpSpeaker::TSpeech& THelpSpeaker::Speech() const {
+  if (!speech_) speech_ = SpeechOf(shown_);
   return *speech_;
 }
 

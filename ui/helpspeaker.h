@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ class THelpSpeaker : public QObject {
   static THelpSpeaker* Of(QObject* memo);
   QPlainTextEdit* Memo() const { return memo_; }
 
-  // The lines shown; their spoken form is made when first asked for.
+  // The lines shown; their spoken form is made when first asked for, once for every box
+  // that shows the same lines, or ahead by Prepare.
   void SetLines(const QStringList& lines);
+  static void Prepare(const QStringList& lines);
   const QString& SpokenText() const;
   int SpokenCaret() const;
   void SetSpokenCaret(int offset);
@@ -43,16 +46,18 @@ class THelpSpeaker : public QObject {
 
  private:
   struct TSpeech {
+    QStringList shown;
     std::vector<std::string> lines;
     veliron::THelpSpeech speech;
     QString text;
   };
+  static std::shared_ptr<const TSpeech> SpeechOf(const QStringList& lines);
   const TSpeech& Speech() const;
   int Position(veliron::THelpPlace place) const;
   veliron::THelpPlace Place(int position) const;
 
   QPlainTextEdit* memo_;
   QStringList shown_;
-  mutable std::optional<TSpeech> speech_;
+  mutable std::shared_ptr<const TSpeech> speech_;
   std::optional<veliron::THelpMatch> last_;
 };

@@ -1,9 +1,9 @@
 """Where a control of the program stands, as the accessibility bus tells it.
 
-    atspi_extents.py PID WINDOW CONTROL
+    atspi_extents.py PID WINDOW CONTROL [ROLE]
 
 Prints two rectangles, "X Y WIDTH HEIGHT" each, on one line: the program's window named
-WINDOW and the control named CONTROL in it, as the program tells them (Qt 6.4 tells
+WINDOW (and of the role named ROLE, where two windows share a name) and the control named CONTROL in it, as the program tells them (Qt 6.4 tells
 them in its own scaled pixels, not the screen's); waits up to thirty seconds for them,
 since a busy machine with a dozen programs on one bus answers slowly.
 """
@@ -14,6 +14,7 @@ import time
 import pyatspi
 
 pid, window, control = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+role = sys.argv[4] if len(sys.argv) > 4 else None
 faulthandler.dump_traceback_later(60, exit=True)
 
 
@@ -41,7 +42,7 @@ while time.monotonic() < end:
         except Exception:
             continue
         for top in app:
-            if top is not None and top.name == window:
+            if top is not None and top.name == window and role in (None, top.getRoleName()):
                 found = find(top, control)
                 if found is not None:
                     print(*top.queryComponent().getExtents(pyatspi.DESKTOP_COORDS),

@@ -116,7 +116,7 @@ for press in range(1, 9):
     mark = act(*presses[press - 1])
     said = announcement(mark)
     if press <= 6:
-        toss = re.fullmatch(f"{ORDINALS[press - 1]} черта (сплошная|прерванная)"
+        toss = re.fullmatch(f"{ORDINALS[press - 1]} (сплошная|прерванная)"
                             + (", номер ([0-9]+)" if press == 6 else "") + f"\\. {FACE}, {FACE}, {FACE}\\.", said, re.I)
         if not toss:
             fail(f"press {press} announced {said!r}")
@@ -193,7 +193,7 @@ if told:
     fail(f"opening the help told {len(told)} name or description changes, the first: "
          f"[{role_name(told[0]['role'])}] {told[0]['type']} {told[0]['data']!r}")
 dialog = memo.parent
-if dialog.name != "Велирон, справка" or not memo.description:
+if dialog.name != "Велирон" or dialog.getRole() != pyatspi.ROLE_DIALOG or not memo.description:
     fail(f"the help is called {dialog.name!r}, its text described as {memo.description!r}")
 text = memo.queryText()
 whole = text.getText(0, -1)

@@ -76,8 +76,11 @@ def key(*keys):
     global pressed_at
     mark = len(utterances())
     log.write(f">>> {'+'.join(keys)}\n")
+    subprocess.run(["xdotool", "keydown", *keys], check=True)
+    # the key is down once xdotool has ended, however long it took to start
     pressed_at = time.time()
-    subprocess.run(["xdotool", "keydown", *keys, "sleep", "0.1", "keyup", *reversed(keys)], check=True)
+    time.sleep(0.1)
+    subprocess.run(["xdotool", "keyup", *reversed(keys)], check=True)
     return mark
 
 
@@ -134,28 +137,92 @@ if sum(words(u) == words(instructions) for u in heard["start"]) != 1:
 said_marks += [("start", u, named_marks(u)) for u in heard["start"][frame:] if words(u) != words(instructions)]
 say("start", " | ".join(heard["start"][frame:]))
 
-TOSS = re.compile(r"(\w+) черта (сплошная|прерванная)(?:, номер (\d+))?\. (\w+), (\w+), (\w+)\.")
-tosses = []
-hexagram = None
-# Space and Enter both press the focused button.
-for press, k in enumerate(["space", "Return", "space", "Return", "space", "Return", "space", "Return", "space"], 1):
-    mark = key(k)
-    if press <= 6 or press == 9:
-        toss = 1 if press == 9 else press
-        at = wait_for(f"toss {press}", lambda u: TOSS.fullmatch(u) is not None, mark)
-        m = TOSS.fullmatch(utterances()[at])
-        ordinal, line, faces, number = m.group(1), m.group(2), [f.lower() for f in m.group(4, 5, 6)], m.group(3)
-        if ordinal != ORDINALS[toss - 1]:
-            fail(f"press {press} said the {ordinal!r} line")
-        if (faces.count("орёл") >= 2) != (line == "сплошная"):
-            fail(f"press {press}: {line} does not follow from {faces}")
-        if words(utterances()[at]).index(line) > 2:
-            fail(f"press {press}: the line's kind is not among the first words")
-        if (number is not None) != (press == 6):
-            fail(f"press {press}: the hexagram's number {'missing' if press == 6 else 'too early'}")
-        if number:
-            hexagram = int(number)
-        tosses.append((press, utterances()[at], utterances()[mark:at]))
+TOSS = re.compile(r"(\w+) (сплошная|прерванная)(?:, номер (\d+))?\. (\w+), (\w+), (\w+)\.")
+
+
+def orca_flow():
+    """What Orca's debug file says it sent to speech and where it cut speech off, each with its time."""
+    with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
+        found = re.findall(r"^(\d\d):(\d\d):(\d\d\.\d+) - .*?(?:(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)')",
+                           f.read(), re.M)
+    day = time.localtime()
+    midnight = time.mktime((day.tm_year, day.tm_mon, day.tm_mday, 0, 0, 0, 0, 0, -1))
+    return [(midnight + int(h) * 3600 + int(m) * 60 + float(sec), bool(cut), u) for h, m, sec, cut, u in found]
+
+
+def begins(mark, at, pressed):
+    """When the utterance at `at` begins after a press, and when the first of those said in a row before
+    it was sent: Orca cuts what it is saying only where its debug file says it interrupts (Orca 48 for a
+    new focus, Orca 43 not for a new window), so the utterances since the last cut are said one after
+    another. Asked once the test is done: Orca 48 writes its debug file in blocks."""
+    said = records()
+    sent_at, target = said[at]
+    # the utterance in Orca's own flow, the last time it was sent by then (a toss may be said twice alike)
+    flow = orca_flow()
+    sent = [n for n, (t, _, u) in enumerate(flow)
+            if u.strip() and u.strip() == target[:len(u.strip())] and t <= sent_at + 0.2]
+    if not sent:
+        fail(f"{target!r} is not in Orca's debug file")
+    i = sent[-1]
+    first = at
+    while first > mark and i > 0 and not flow[i - 1][1]:
+        i -= 1
+        if flow[i][2].strip():
+            first -= 1
+    sent = said[first][0] - pressed
+    return sent + sum(duration(u) for _, u in said[first:at]), sent
+
+
+def check_toss(press, toss, mark, until):
+    """The toss a press made Orca say, among what it said from the mark up to the one `until`; its line
+    follows from its coins, the number comes with the sixth alone."""
+    at = next((i for i in range(mark, until) if TOSS.fullmatch(utterances()[i])), None)
+    if at is None:
+        fail(f"press {press}: no toss said before the next key; Orca said {utterances()[mark:until]}")
+    m = TOSS.fullmatch(utterances()[at])
+    ordinal, line, faces, number = m.group(1), m.group(2), [f.lower() for f in m.group(4, 5, 6)], m.group(3)
+    if ordinal != ORDINALS[toss - 1]:
+        fail(f"press {press} said the {ordinal!r} line")
+    if (faces.count("орёл") >= 2) != (line == "сплошная"):
+        fail(f"press {press}: {line} does not follow from {faces}")
+    if words(utterances()[at]).index(line) > 1:
+        fail(f"press {press}: the line's kind is not among the first words")
+    if (number is not None) != (toss == 6):
+        fail(f"press {press}: the hexagram's number {'missing' if toss == 6 else 'too early'}")
+    return at
+
+
+# A fast user's pace: the six tosses a key every 2 s, whatever Orca is saying, each key cutting its speech;
+# the key after the sixth 4 s after it, for its number: Orca 48 first says the button's new caption
+# («Результат кнопка.», 0.9 s), and «Шестая прерванная, номер 64» takes 2.6 s. Space and Enter both
+# press the focused button.
+PACE = [0, 2, 4, 6, 8, 10, 14]
+KEYS = ["space", "Return", "space", "Return", "space", "Return", "space", "Return", "space"]
+tosses = []  # (press, utterance, what Orca said before it, (mark, index, key time) to time it by, when the next key came)
+at_keys, times = [], []
+began = time.monotonic()
+for press, due in enumerate(PACE, 1):
+    time.sleep(max(0.0, began + due - time.monotonic()))
+    at_keys.append(key(KEYS[press - 1]))
+    times.append(pressed_at)
+for press in range(1, 7):
+    until = at_keys[press]
+    at = check_toss(press, press, at_keys[press - 1], until)
+    u = utterances()[at]
+    tosses.append((press, u, utterances()[at_keys[press - 1]:at], (at_keys[press - 1], at, times[press - 1]),
+                   times[press] - times[press - 1]))
+    step = f"press {press} ({KEYS[press - 1]})"
+    heard[step] = utterances()[at_keys[press - 1]:until]
+    said_marks += [(step, w, named_marks(w)) for w in heard[step]]
+    say(step, " | ".join(heard[step]))
+hexagram = int(TOSS.fullmatch(tosses[-1][1]).group(3))
+
+for press in range(7, 10):
+    mark = at_keys[-1] if press == 7 else key(KEYS[press - 1])
+    if press == 9:
+        pressed = pressed_at
+        at = wait_for("toss 9", lambda u: TOSS.fullmatch(u) is not None, mark)
+        at = check_toss(press, 1, mark, at + 1)
     elif press == 7:
         at = wait_for(f"reading {hexagram}", lambda u: u.startswith(f"{hexagram}."), mark)
         expected = [str(hexagram)] + words(readings[hexagram])
@@ -166,10 +233,12 @@ for press, k in enumerate(["space", "Return", "space", "Return", "space", "Retur
                  f"its words are ...{' '.join(expected[diff - 3:diff + 4])}...")
     else:
         wait_for("the instructions", lambda u: words(u) == words(instructions), mark)
-    step = f"press {press} ({k})"
+    step = f"press {press} ({KEYS[press - 1]})"
     heard[step] = settle(mark)
+    if press == 9:
+        tosses.append((press, utterances()[at], utterances()[mark:at], (mark, at, pressed), None))
     # the reading and the instructions are checked word for word above
-    said_marks += [(step, u, named_marks(u)) for u in heard[step] if press <= 6 or press == 9]
+    said_marks += [(step, u, named_marks(u)) for u in heard[step] if press == 9]
     say(step, " | ".join(heard[step]))
 
 # The help as a listener's text: each spoken line a paragraph, a table's entry or a reading, whole.
@@ -187,26 +256,6 @@ spoken_lines = [["Велирон"] + words(paragraphs[0])] + [words(p) for p in 
                [["Триграмма", n, names[n]] for n in ("1", "2")]
 
 
-def begins(mark, at, pressed):
-    """When the utterance at `at` begins after a press, and when the first of those said in a row before
-    it was sent: Orca cuts what it is saying only where its debug file says it interrupts (Orca 48 for a
-    new focus, Orca 43 not for a new window), so the utterances since the last cut are said one after
-    another."""
-    with open(f"{out}/orca-debug.txt", encoding="utf-8", errors="replace") as f:
-        flow = re.findall(r"(Interrupting presentation)|SPEECH OUTPUT: '([^'\n]*)'", f.read())
-    said = records()
-    target = said[at][1]
-    # the utterance in Orca's own flow, the last time it was sent
-    i = max(n for n, (_, u) in enumerate(flow) if u.strip() and u.strip() == target[:len(u.strip())])
-    first = at
-    while first > mark and i > 0 and not flow[i - 1][0]:
-        i -= 1
-        if flow[i][1].strip():
-            first -= 1
-    sent = said[first][0] - pressed
-    return sent + sum(duration(u) for _, u in said[first:at]), sent
-
-
 def heard_as(got, want):
     """A spoken line heard: its words with no mark named, all of them for prose, the head for a table's entry."""
     return not named_marks(got) and (words(got) == want if want[0] != "Триграмма" else words(got)[:3] == want)
@@ -217,6 +266,10 @@ def heard_as(got, want):
 key("Tab")
 mark = key("Tab")
 wait_for("the help button", lambda u: u.startswith("Справка"), mark)
+# Enter once Orca is done with the button, as a listener presses it. Pressed as soon as Orca had sent
+# the button to speech, Orca 48 took the key 0.16 s late, still busy with the focus change; taken
+# after the help has the focus, Orca makes the text its focus without a word and never says it.
+settle(mark)
 mark = key("Return")
 opened_at = pressed_at
 at = wait_for("the help's first line", lambda u: words(u)[:3] == spoken_lines[0][:3], mark)
@@ -227,7 +280,7 @@ if not heard_as(first, spoken_lines[0]):
 before = utterances()[mark:at]
 if not before or not before[-1].startswith("справка"):
     fail(f"before the help's first line Orca said {before}: not the text box at once before it")
-to_first, begun = begins(mark, at, opened_at)
+opened_timed = (mark, at, opened_at, before)
 description = [u for u in opened if u not in before and u != first]
 if len(description) != 1:
     fail(f"the help opened with {opened}: not one description after its first line")
@@ -235,11 +288,7 @@ said_marks += [("help", u, named_marks(u)) for u in opened]
 # short: said in the time a toss takes
 if duration(description[0]) > 5.0:
     fail(f"the help's description takes {duration(description[0]):.2f} s: {description[0]!r}")
-say("help opened", " | ".join(u[:100] for u in opened) + f" (the first line begins {to_first:.2f} s after Enter: "
-    f"{begun:.2f} s to what is said in a row before it; "
-    f"the description {duration(description[0]):.2f} s)")
-print(f"help | Enter to the first line {to_first:.2f} s")
-log.write(f"timing help: first line {to_first:.2f}\n")
+say("help opened", " | ".join(u[:100] for u in opened) + f" (the description {duration(description[0]):.2f} s)")
 
 # Down: the next spoken line each time, said whole and alone.
 for n, want in enumerate(spoken_lines[1:], 1):
@@ -282,10 +331,12 @@ head = ["47"] + words(readings[47])[:8]
 at = wait_for("reading 47", lambda u: words(u)[:len(head)] == head, mark)
 found = utterances()[at]
 said_marks.append(("help find 47", found, named_marks(found)))
-to_found = begins(mark, at, found_at)[0]
-say("help find 47", f"{' | '.join(u[:100] for u in settle(mark))} (begins {to_found:.2f} s after Enter)")
-print(f"help | Enter to reading 47 found {to_found:.2f} s")
-log.write(f"timing help find: {to_found:.2f}\n")
+found_timed = (mark, at, found_at)
+after_find = settle(mark)
+say("help find 47", " | ".join(u[:100] for u in after_find))
+# said once, with no word for a role before it
+if after_find.count(found) != 1 or any(u.lower().startswith("уведомление") for u in after_find):
+    fail(f"the reading found said as {after_find}")
 mark = key("Escape")
 wait_for("the help text after the field closed", lambda u: u.startswith("справка"), mark)
 say("help find closed", " | ".join(u[:100] for u in settle(mark)))
@@ -298,23 +349,39 @@ for step, u, marks in said_marks:
     if marks:
         fail(f"{step}: {marks} said in {u!r}")
 
-# How long each toss takes to say at the default rate: the line's kind, the line with the sixth's
-# number, the line and coins, all of it. The kind within 2 s, the sixth's number within 3 s (3.03 s
-# for 64), a toss of the five before it within 4 s (3.1 to 3.6 s measured).
-# "before it" sums what Orca sent first; Orca 43 and 48 both interrupt that speech for the announcement.
-print("toss | before it | to the line's kind | to the number | line and coins | all")
-for press, u, before in tosses:
+# When each toss is heard at the default rate, from its key: where it begins after what Orca said first,
+# the end of the line's kind, of the sixth's number, of the line and coins; and when the next key came.
+# The kind must end before that key cuts it, the sixth's number too; a toss of the five before the
+# sixth within 4 s of its start (under 3 s measured), if the pace left it the time.
+print("toss | before it | begins | the line's kind | the number | line and coins | next key | all")
+missed = []
+for press, u, before, timed, cut in tosses:
+    start = begins(*timed)[0]
     m = TOSS.fullmatch(u)
-    kind = duration(u[:m.end(2)])
-    number = duration(u[:m.end(3)]) if m.group(3) else 0.0
+    kind = start + duration(u[:m.end(2)])
+    number = start + duration(u[:m.end(3)]) if m.group(3) else 0.0
     toss_only = duration(u[:m.start(4)] + ", ".join(m.group(4, 5, 6)) + ".") if not m.group(3) else duration(u)
     whole = duration(u)
     lead = sum(duration(b) for b in before)
-    print(f"press {press} | {' + '.join(before)} {lead:.2f} s | {kind:.2f} s | {number:.2f} s | {toss_only:.2f} s | "
-          f"{whole:.2f} s: {u}")
-    log.write(f"timing press {press}: before {lead:.2f} kind {kind:.2f} number {number:.2f} toss {toss_only:.2f} "
-              f"all {whole:.2f}\n")
-    if kind > 2.0 or number > 3.1 or (not m.group(3) and toss_only > 4.0):
-        fail(f"press {press}: the line's kind after {kind:.2f} s, the number after {number:.2f} s, "
-             f"the toss after {toss_only:.2f} s: {u!r}")
+    next_key = f"{cut:.2f} s" if cut else "none"
+    print(f"press {press} | {' + '.join(before)} {lead:.2f} s | {start:.2f} s | {kind:.2f} s | {number:.2f} s | "
+          f"{start + toss_only:.2f} s | {next_key} | {start + whole:.2f} s: {u}")
+    log.write(f"timing press {press}: before {lead:.2f} begins {start:.2f} kind {kind:.2f} number {number:.2f} "
+              f"toss {start + toss_only:.2f} next key {next_key} all {start + whole:.2f}\n")
+    if cut and (kind > cut or number > cut):
+        missed.append(f"press {press}: the line's kind heard at {kind:.2f} s, the number at {number:.2f} s, "
+                      f"the next key cut it at {cut:.2f} s: {u!r}")
+    if not m.group(3) and toss_only > 4.0:
+        missed.append(f"press {press}: the toss takes {toss_only:.2f} s to say: {u!r}")
+
+# The help's first line within 3 s of Enter, and when the reading found by number begins.
+to_first, begun = begins(*opened_timed[:3])
+to_found = begins(*found_timed)[0]
+print(f"help | Enter to the first line {to_first:.2f} s ({begun:.2f} s to what is said in a row before it)")
+print(f"help | Enter to reading 47 found {to_found:.2f} s")
+log.write(f"timing help: first line {to_first:.2f}, reading 47 found {to_found:.2f}\n")
+if to_first > 3.0:
+    missed.append(f"the help's first line begins {to_first:.2f} s after Enter, after {opened_timed[3]}")
+if missed:
+    fail("; ".join(missed))
 log.close()

@@ -97,13 +97,13 @@ maximised() { xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED; }
 
 # ---------------------------------------------------------------- any screen
 
-# control_of WINDOW TITLE NAME: the control's rectangle in the screen's pixels: where
+# control_of WINDOW TITLE NAME ROLE: the control's rectangle in the screen's pixels: where
 # the program tells the accessibility bus it stands in the window, laid over the
 # window's client area as the X server has it.
 control_of() {
   local cx cy cw ch rect
   read -r cx cy cw ch < <(client_of "$1") || fail "window $2 is gone"
-  rect=$(/usr/bin/python3 "$here/atspi_extents.py" "$app" "$2" "$3") || fail "no $3 on the accessibility bus"
+  rect=$(/usr/bin/python3 "$here/atspi_extents.py" "$app" "$2" "$3" ${4:+"$4"}) || fail "no $3 on the accessibility bus"
   awk -v cx="$cx" -v cy="$cy" -v cw="$cw" '{
     f = cw / $3
     printf "%d %d %d %d\n", cx + ($5 - $1) * f + 0.5, cy + ($6 - $2) * f + 0.5, $7 * f + 0.5, $8 * f + 0.5 }' <<<"$rect"
@@ -179,18 +179,18 @@ check_screen() {
   main=$(window_named '^Велирон$')
   frame=$(settled "$main")
   expect_frame "main window" "$frame" 476 228 406 327
-  exit_main=$(control_of "$main" Велирон Выход)
+  exit_main=$(control_of "$main" Велирон Выход frame)
   expect_reachable "the main window's Выход" "$exit_main" "$main"
   echo "$where main window frame $frame, its Выход $exit_main"
 
   # "Справка" where the bus says it is opens the help
   local help_main
-  help_main=$(control_of "$main" Велирон Справка)
+  help_main=$(control_of "$main" Велирон Справка frame)
   click_middle "$help_main"
   help=$(window_named '^"Велирон"$')
   frame=$(settled "$help")
   expect_frame "help window" "$frame" 473 227 411 637
-  help_button=$(control_of "$help" 'Велирон, справка' Выход)
+  help_button=$(control_of "$help" 'Велирон' Выход dialog)
   expect_reachable "the help's Выход" "$help_button" "$help"
   echo "$where help window frame $frame, its Выход $help_button"
   # the button's corner as at the designed size: 387 of 411 and 593 of 637, the frame aside
@@ -202,14 +202,14 @@ check_screen() {
     fail "the help's Выход $help_button is not in its corner of the client area $client"
 
   # a resize by the frame: the text box follows the corner, and so does the button
-  memo=$(control_of "$help" 'Велирон, справка' 'справка')
+  memo=$(control_of "$help" 'Велирон' 'справка' dialog)
   before="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
   read -r _ _ cw ch <<<"$client"
   xdotool windowsize "$help" $((cw - 60)) $((ch - 40))
   settled "$help" >/dev/null || fail "the help window did not settle after a resize"
   client=$(client_of "$help")
-  help_button=$(control_of "$help" 'Велирон, справка' Выход)
-  memo=$(control_of "$help" 'Велирон, справка' 'справка')
+  help_button=$(control_of "$help" 'Велирон' Выход dialog)
+  memo=$(control_of "$help" 'Велирон' 'справка' dialog)
   after="$(gaps "$help_button" "$client") $(gaps "$memo" "$client")"
   near "$after" "$before" "$slack" || fail "after a resize to $client the gaps to the corner are $after, not $before"
   expect_reachable "the help's Выход after a resize" "$help_button" "$help"
@@ -340,7 +340,7 @@ check_moved_and_changed() {
   frame=$(settled "$main")
   read -r x y _ <<<"$frame"
   [ "$x" -gt 1400 ] && [ "$y" -gt 650 ] || fail "the main window did not move: $frame"
-  click_middle "$(control_of "$main" Велирон Справка)"
+  click_middle "$(control_of "$main" Велирон Справка frame)"
   help=$(window_named '^"Велирон"$')
   expect_at "with the main window at $frame, the help" "$(settled "$help")" $((x - 3)) $((1080 - 637)) 411 637
   echo "$where main window moved to $frame: the help opens at $(settled "$help")"
@@ -350,7 +350,7 @@ check_moved_and_changed() {
   set_mode 800 600
   expect_at "at 800x600 the main window" "$(settled "$main")" $((800 - 406)) $((600 - 327)) 406 327
   expect_at "at 800x600 the help" "$(settled "$help")" $((800 - 411)) 0 411 600
-  expect_reachable "at 800x600 the help's Выход" "$(control_of "$help" 'Велирон, справка' Выход)" "$help"
+  expect_reachable "at 800x600 the help's Выход" "$(control_of "$help" 'Велирон' Выход dialog)" "$help"
   set_mode 640 480
   expect_at "at 640x480 the main window" "$(settled "$main")" $((640 - 406)) $((480 - 327)) 406 327
   expect_at "at 640x480 the help" "$(settled "$help")" $((640 - 411)) 0 411 480
@@ -359,11 +359,11 @@ check_moved_and_changed() {
   set_mode 1920 1080
   expect_at "back at 1920x1080 the help" "$(settled "$help")" $((640 - 411)) 0 411 637
   set_mode 640 480
-  exit_help=$(control_of "$help" 'Велирон, справка' Выход)
+  exit_help=$(control_of "$help" 'Велирон' Выход dialog)
   expect_reachable "at 640x480 the help's Выход" "$exit_help" "$help"
   click_middle "$exit_help"
   window_gone '^"Велирон"$' "a click on the help's Выход at 640x480 left the help open"
-  exit_main=$(control_of "$main" Велирон Выход)
+  exit_main=$(control_of "$main" Велирон Выход frame)
   expect_reachable "at 640x480 the main window's Выход" "$exit_main" "$main"
   echo "$where at 640x480 the help's Выход $exit_help closes it, the main window's Выход $exit_main"
   click_middle "$exit_main"

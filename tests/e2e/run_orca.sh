@@ -10,6 +10,22 @@ program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "orca: $*" >&2; exit 1; }
+# Orca will not start while another process named orca runs for the same user, which it
+# looks for in /proc. So the test runs in a process namespace of its own, with a /proc of its
+# own that shows this test's processes only; root makes one, anyone else through a user
+# namespace where the system allows them. /proc is made private before a new one covers it,
+# so that the cover stays in the namespace (a chroot's / cannot be: it is no mount point).
+if [ -z "${VELIRON_ORCA_ALONE:-}" ]; then
+  export VELIRON_ORCA_ALONE=1
+  as=()
+  [ "$(id -u)" -eq 0 ] || as=(--user --map-root-user)
+  own_proc='mount --make-private /proc && mount -t proc proc /proc && exec "$@"'
+  if unshare "${as[@]}" --pid --fork --mount --propagation unchanged sh -c "$own_proc" sh true 2>/dev/null; then
+    exec unshare "${as[@]}" --pid --fork --mount --propagation unchanged --kill-child \
+      sh -c "$own_proc" sh bash "$0" "$@"
+  fi
+  echo "orca: no process namespace to be had here: another Orca of this user would keep this one from starting" >&2
+fi
 # shellcheck source=SCRIPTDIR/session.sh
 source "$here/session.sh"
 start_x_desktop 1280x1024
@@ -54,9 +70,22 @@ start speechd.log speech-dispatcher --run-single --timeout 0 --config-dir "$home
 until_true "speech-dispatcher did not start" test -S "$home/run/speechd.sock"
 
 export LANG=ru_RU.UTF-8 LANGUAGE=ru
-start orca.log orca --user-prefs "$home/orca" --debug-file "$out/orca-debug.txt"
+# Its preferences in a folder of the test's own: Orca 43 and 48 keep them in $XDG_DATA_HOME/orca
+# unless --user-prefs says otherwise, Orca 51 takes no --user-prefs and keeps in that folder what
+# is not in GSettings, which here lives in memory: every Orca at its defaults.
+export GSETTINGS_BACKEND=memory
+start orca.log orca --debug-file "$out/orca-debug.txt"
+orca=$!
 # Orca says it has started once it listens.
-for _ in $(seq 300); do [ -s "$spoken" ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+  [ -s "$spoken" ] && break
+  if ! kill -0 "$orca" 2>/dev/null; then
+    others=$(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')
+    [ -z "$others" ] || fail "Orca refused to start: another Orca runs for this user (process ${others% }); it said: $(cat "$out/orca.log")"
+    fail "Orca ended at start-up without a word; see $out/orca.log and $out/orca-debug.txt"
+  fi
+  sleep 0.1
+done
 [ -s "$spoken" ] || fail "Orca said nothing in 30 s; see $out/orca.log and $out/orca-debug.txt"
 
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program "$program"

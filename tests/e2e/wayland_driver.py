@@ -18,8 +18,9 @@ from atspi_helpers import describe, fail, find, listen, note, program, pump, say
 pid, out, control, replies, weston_log = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 listen(out, "wayland")
 MAIN, HELP = "Велирон", '"Велирон"'
-# The help window's name on the bus: its title's quotes would be read out.
-HELP_HEARD = "Велирон, справка"
+# The help window's name on the bus: its title's quotes would be read out. The main window's too,
+# so the role tells them apart.
+HELP_HEARD = "Велирон"
 # The outer sizes the forms give, decorations included.
 SIZES = {MAIN: "406x327", HELP: "411x637"}
 
@@ -131,9 +132,9 @@ def press(acc):
     action.doAction(names.index("Press"))
 
 
-def shown_frame(app, title):
+def shown_frame(app, title, role=pyatspi.ROLE_FRAME):
     for _ in range(100):
-        acc = next((c for c in app if c is not None and c.name == title), None)
+        acc = next((c for c in app if c is not None and c.name == title and c.getRole() == role), None)
         if acc is not None and states(acc) == {"visible", "showing"}:
             return acc
         pump(0.1)
@@ -155,7 +156,7 @@ unmaximisable(MAIN)
 
 # 3. The help, tied to the main window.
 press(button(main, "Справка"))
-help_frame = shown_frame(app, HELP_HEARD)
+help_frame = shown_frame(app, HELP_HEARD, pyatspi.ROLE_DIALOG)
 held = settled("the help window", lambda h: HELP in h and MAIN in h)
 if held[HELP][1:] != (SIZES[HELP], "normal"):
     fail(f"the compositor holds the help window as {held[HELP]}")
@@ -169,7 +170,7 @@ unmaximisable(HELP)
 # 4. The help's own button closes it; the main window stays.
 press(button(help_frame, "Выход"))
 held = settled("the help closed", lambda h: HELP not in h and MAIN in h)
-if any(c is not None and c.name == HELP_HEARD and states(c) for c in app):
+if any(c is not None and c.name == HELP_HEARD and c.getRole() == pyatspi.ROLE_DIALOG and states(c) for c in app):
     fail("the help window still shows on the bus")
 say("help closed", f"gone from the compositor and the bus; the main window is {held[MAIN][1]}, {held[MAIN][2]}")
 

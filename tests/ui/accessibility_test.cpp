@@ -144,7 +144,8 @@ TEST(Accessibility, HelpTextAndButtonAreReachedByTab) {
   EXPECT_EQ(QApplication::focusWidget(), help.Memo1);
   EXPECT_EQ(Read(help.Memo1).name, "справка");
   // the title's quotes are not read out
-  EXPECT_EQ(Read(&help).name, "Велирон, справка");
+  EXPECT_EQ(Read(&help).name, "Велирон");
+  EXPECT_EQ(Read(&help).role, QAccessible::Dialog);
   EXPECT_EQ(Read(help.Button1).name, "Выход");
   QTest::keyClick(help.Button1, Qt::Key_Return);  // Enter presses the focused button here too
   EXPECT_FALSE(help.isVisible());

@@ -65,13 +65,13 @@ TEST(Announcement, EachPressSaysWhatItShowed) {
   };
   // the line first, then the coins, in sentences with no mark a reader would name
   const Toss tosses[] = {
-      {1, 0, 1, "Первая черта сплошная. Орёл, решка, орёл."},
-      {0, 0, 0, "Вторая черта прерванная. Решка, решка, решка."},
+      {1, 0, 1, "Первая сплошная. Орёл, решка, орёл."},
+      {0, 0, 0, "Вторая прерванная. Решка, решка, решка."},
       // the same faces as the toss before still count: the pictures stay, the line is new
-      {0, 0, 0, "Третья черта прерванная. Решка, решка, решка."},
-      {1, 1, 1, "Четвёртая черта сплошная. Орёл, орёл, орёл."},
-      {0, 1, 0, "Пятая черта прерванная. Решка, орёл, решка."},
-      {1, 1, 0, "Шестая черта сплошная, номер %1. Орёл, орёл, решка."},
+      {0, 0, 0, "Третья прерванная. Решка, решка, решка."},
+      {1, 1, 1, "Четвёртая сплошная. Орёл, орёл, орёл."},
+      {0, 1, 0, "Пятая прерванная. Решка, орёл, решка."},
+      {1, 1, 0, "Шестая сплошная, номер %1. Орёл, орёл, решка."},
   };
   QString sixth;
   for (const Toss& t : tosses) {
@@ -95,7 +95,7 @@ TEST(Announcement, EachPressSaysWhatItShowed) {
 
   platform.counter = testing::SeedFor(0, 1, 1);
   form.Button1Click();  // a new divination, and its first toss
-  EXPECT_EQ(said(), "Первая черта сплошная. Решка, орёл, орёл.");
+  EXPECT_EQ(said(), "Первая сплошная. Решка, орёл, орёл.");
 }
 
 // What the notice said when a widget took the focus.
@@ -231,6 +231,10 @@ TEST(Announcement, HelpFindsAReadingByItsNumber) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
   help.Memo1->setFocus();
   EXPECT_FALSE(help.Find1->isVisible()) << "the first look has no field";
+  // made with the window but not shown with it: Orca 43 would say the window again as the help opens
+  auto* announcer = help.findChild<TAnnouncer*>();
+  ASSERT_NE(announcer, nullptr);
+  EXPECT_FALSE(announcer->isVisible());
   QTest::keyClick(help.Memo1, Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(help.Find1->isVisible());
   EXPECT_EQ(QApplication::focusWidget(), help.Find1);
@@ -254,6 +258,8 @@ TEST(Announcement, HelpFindsAReadingByItsNumber) {
   help.Find1->setText(u"абвгд"_s);
   QTest::keyClick(help.Find1, Qt::Key_Return);
   EXPECT_EQ(Iface(help.findChild<TAnnouncer*>()->Notice())->text(QAccessible::Name), u"Не найдено."_s);
+  // Qt's own announcement needs nothing shown; a notice shown late, Orca 48 says as a notification, its role word first
+  EXPECT_EQ(announcer->isVisible(), QT_VERSION < QT_VERSION_CHECK(6, 8, 0));
   QTest::keyClick(help.Find1, Qt::Key_Escape);
   EXPECT_TRUE(help.isVisible()) << "Esc closed the help with the field";
   EXPECT_FALSE(help.Find1->isVisible());

@@ -135,8 +135,8 @@ TEST_F(KeysTest, CtrlCCopiesAndCtrlRRepeatsWhatTheWindowShows) {
   const QString reading = FromAnsi(Prose(readingtext(37)));
   ASSERT_TRUE(reading.startsWith(u"37. "));
   ASSERT_FALSE(reading.contains(u'\n'));
-  const QString lines[] = {u"Первая черта сплошная."_s,  u"Вторая черта прерванная."_s, u"Третья черта сплошная."_s,
-                           u"Четвёртая черта прерванная."_s, u"Пятая черта сплошная."_s, u"Шестая черта сплошная."_s};
+  const QString lines[] = {u"Первая сплошная."_s,  u"Вторая прерванная."_s, u"Третья сплошная."_s,
+                           u"Четвёртая прерванная."_s, u"Пятая сплошная."_s, u"Шестая сплошная."_s};
   const QString coins[] = {u"Решка, решка, решка."_s, u"Решка, орёл, решка."_s, u"Орёл, решка, орёл."_s,
                            u"Орёл, орёл, орёл."_s};  // by the heads of the toss
   TNotice* notice = form.findChild<TAnnouncer*>()->Notice();
@@ -145,8 +145,8 @@ TEST_F(KeysTest, CtrlCCopiesAndCtrlRRepeatsWhatTheWindowShows) {
     if (step > 0) Press(kHeads[step - 1]);
     QStringList drawn;
     for (int toss = 1; toss <= std::min(step, 6); ++toss) drawn << lines[toss - 1];
-    if (step == 6) drawn.back() = u"Шестая черта сплошная, номер 37."_s;
-    if (step == 9) drawn = {u"Первая черта прерванная."_s};
+    if (step == 6) drawn.back() = u"Шестая сплошная, номер 37."_s;
+    if (step == 9) drawn = {u"Первая прерванная."_s};
     QString copied = drawn.join(u' '), repeated = step == 0 ? QString() : (drawn << coins[kHeads[step - 1]]).join(u' ');
     if (step == 0 || step == 8) copied = instructions, repeated = FromAnsi(Spoken(InstructionsText()));
     if (step == 7) copied = reading, repeated = FromAnsi(Spoken(readingtext(37)));
