@@ -116,7 +116,7 @@ out=$root/build/windows
 
 # The generators run here: a native build of the same tree makes them.
 cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$out/host" -j"$jobs" --target textembed pixelembed >/dev/null
+cmake --build "$out/host" -j"$jobs" --target textembed >/dev/null
 
 cross=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELIRON_WINDOWS_PREFIX="$prefix"
   -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake

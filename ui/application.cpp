@@ -3,15 +3,12 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QIcon>
-#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPixmap>
 
 #include "accessibility.h"
 #include "desktop.h"
 #include "errorbox.h"
-#include "icons.h"
 #include "windowfont.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -44,9 +41,7 @@ void TApplication::SetIcon() {
   // window switcher); docks and menus take the larger theme icons that the desktop
   // entry names.
   QIcon icon;
-  for (const TIconPixels& picture : WindowIconPixels())
-    icon.addPixmap(QPixmap::fromImage(
-        QImage(picture.pixels, picture.size, picture.size, QImage::Format_ARGB32_Premultiplied)));
+  for (const int size : {48, 64}) icon.addFile(QStringLiteral(":/icons/veliron-%1.png").arg(size), QSize(size, size));
   setWindowIcon(icon);
 }
 

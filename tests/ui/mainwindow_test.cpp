@@ -412,7 +412,7 @@ TEST(MainWindow, IconSetAfterTheFirstFrame) {
   ASSERT_FALSE(icon.isNull());
   for (int size : {48, 64}) {
     ASSERT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
-    // the built-in pixels are the desktop's own picture of that size
+    // the window's icon is the desktop's own picture of that size
     const QImage expected = QImage(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../data/icons/veliron-%1.png").arg(size))
                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(expected.isNull()) << size;
