@@ -15,8 +15,8 @@
 struct TBareShape {
   QScrollArea* scroll = nullptr;
   QWidget* client = nullptr;
-  std::array<QWidget*, 18> panes{};     // as Image1..Image18
-  std::array<QLabel*, 5> labels{};      // as Label7, Label1..Label3, Label4
+  std::array<QWidget*, 18> panes{};       // as Image1..Image18
+  std::array<QLabel*, 5> labels{};        // as Label7, Label1..Label3, Label4
   std::array<QPushButton*, 3> buttons{};  // as Button1, Button2, Button3
 };
 
@@ -32,10 +32,10 @@ inline TBareShape BuildBareShape(QWidget& window) {
   shape.client->setMinimumSize(379, 281);
   shape.scroll->setWidget(shape.client);
 
-  const QRect panes[18] = {{8, 188, 92, 92},  {104, 188, 92, 92}, {200, 188, 92, 92}, {8, 188, 92, 92},
-                           {104, 188, 92, 92}, {200, 188, 92, 92}, {32, 112, 80, 15}, {32, 128, 80, 15},
-                           {32, 144, 80, 15},  {32, 112, 80, 15},  {32, 128, 80, 15}, {32, 144, 80, 15},
-                           {32, 48, 80, 15},   {32, 64, 80, 15},   {32, 80, 80, 15},  {32, 48, 80, 15},
+  const QRect panes[18] = {{8, 188, 92, 92},   {104, 188, 92, 92}, {200, 188, 92, 92}, {8, 188, 92, 92},
+                           {104, 188, 92, 92}, {200, 188, 92, 92}, {32, 112, 80, 15},  {32, 128, 80, 15},
+                           {32, 144, 80, 15},  {32, 112, 80, 15},  {32, 128, 80, 15},  {32, 144, 80, 15},
+                           {32, 48, 80, 15},   {32, 64, 80, 15},   {32, 80, 80, 15},   {32, 48, 80, 15},
                            {32, 64, 80, 15},   {32, 80, 80, 15}};
   for (std::size_t i = 0; i < 18; ++i) {
     shape.panes[i] = new QWidget(shape.client);

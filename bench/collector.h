@@ -23,10 +23,8 @@ inline const char* PressStep(int step) {
 // Whether a run failed: Google Benchmark 1.8 put `skipped` in place of `error_occurred`.
 template <typename Run>
 bool Failed(const Run& run) {
-  if constexpr (requires { run.error_occurred; })
-    return run.error_occurred;
-  else
-    return run.skipped == std::remove_cvref_t<decltype(run.skipped)>::SkippedWithError;
+  if constexpr (requires { run.error_occurred; }) return run.error_occurred;
+  else return run.skipped == std::remove_cvref_t<decltype(run.skipped)>::SkippedWithError;
 }
 
 class TCollector : public benchmark::ConsoleReporter {

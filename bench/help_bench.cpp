@@ -90,9 +90,7 @@ void Settle() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-double MedianMs(const std::vector<qint64>& ns) {
-  return Median(std::vector<double>(ns.begin(), ns.end())) / 1e6;
-}
+double MedianMs(const std::vector<qint64>& ns) { return Median(std::vector<double>(ns.begin(), ns.end())) / 1e6; }
 
 }  // namespace
 

@@ -61,8 +61,7 @@ std::map<std::string, double> ReadReport(const std::string& path) {
 }
 
 // One whole run; its output goes to `report`, its errors to `log`.
-bool RunOnce(const Subject& subject, int idle_ms, const std::string& report, const std::string& log,
-             Sample& sample) {
+bool RunOnce(const Subject& subject, int idle_ms, const std::string& report, const std::string& log, Sample& sample) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -86,8 +85,8 @@ bool RunOnce(const Subject& subject, int idle_ms, const std::string& report, con
   sample.peak_rss_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
 
   const auto values = ReadReport(report);
-  const bool complete = values.count("frame_ns") && values.count("frame_rss_kib") &&
-                        (idle_ms == 0 || values.count("idle_cpu_us"));
+  const bool complete =
+      values.count("frame_ns") && values.count("frame_rss_kib") && (idle_ms == 0 || values.count("idle_cpu_us"));
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !complete) {
     std::cerr << subject.name << " failed (status " << status << "); its errors:\n";
     std::ifstream in(log);
@@ -183,8 +182,8 @@ int main(int argc, char** argv) {
   Figure("memory", "peak memory to the first frame, MiB", MedianOf(program.samples, &Sample::peak_rss_mib),
          MedianOf(floor.samples, &Sample::peak_rss_mib));
   // Over the process's life, with the work it leaves for after the frame: shown, not limited.
-  Figure("lifetime", "peak memory up to " + std::to_string(idle_ms) + " ms after it, MiB, median of " +
-                       std::to_string(idle_runs),
+  Figure("lifetime",
+         "peak memory up to " + std::to_string(idle_ms) + " ms after it, MiB, median of " + std::to_string(idle_runs),
          MedianOf(program.idle_samples, &Sample::peak_rss_mib), MedianOf(floor.idle_samples, &Sample::peak_rss_mib));
   return 0;
 }

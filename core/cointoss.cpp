@@ -38,7 +38,8 @@ bool TryStrToInt(std::string_view text, std::int32_t& value) {
     any_digit = true;
   }
   if (!any_digit) return false;
-  value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude)) : static_cast<std::int32_t>(magnitude);
+  value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                   : static_cast<std::int32_t>(magnitude);
   return true;
 }
 

@@ -170,8 +170,8 @@ class TSpeaker {
           if (HexagramNumber(lower, upper) == n)
             Sentence(i, c,
                      std::string(Cp1251("Гексаграмма ")) + std::to_string(n) +
-                         std::string(Cp1251(", верхняя триграмма ")) + Name(upper) +
-                         std::string(Cp1251(", нижняя ")) + Name(lower) + '.');
+                         std::string(Cp1251(", верхняя триграмма ")) + Name(upper) + std::string(Cp1251(", нижняя ")) +
+                         Name(lower) + '.');
     }
   }
 

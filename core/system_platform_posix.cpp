@@ -188,9 +188,8 @@ TTimeFormat TimeFormatOfLocale(std::string_view name) {
   locale_t loc = newlocale(LC_ALL_MASK, wanted.c_str(), static_cast<locale_t>(nullptr));
   if (!loc) loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   if (!loc) return {};
-  TTimeFormat f = ParseTimeFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
-                                  nl_langinfo_l(AM_STR, loc), nl_langinfo_l(PM_STR, loc),
-                                  nl_langinfo_l(CODESET, loc));
+  TTimeFormat f = ParseTimeFormat(nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc), nl_langinfo_l(AM_STR, loc),
+                                  nl_langinfo_l(PM_STR, loc), nl_langinfo_l(CODESET, loc));
   freelocale(loc);
   return f;
 }

@@ -7,6 +7,7 @@
 
 namespace veliron {
 
+// clang-format off
 enum class TViewControl {
   Form1,
   Button1,
@@ -14,6 +15,7 @@ enum class TViewControl {
   Image10, Image11, Image12, Image13, Image14, Image15, Image16, Image17, Image18,
   Label1, Label2, Label3, Label4, Label7,
 };
+// clang-format on
 
 // Image1 .. Image18 by number.
 constexpr TViewControl ImageControl(int n) {

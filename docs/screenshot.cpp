@@ -14,10 +14,10 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
+#include "drive_windows.h"
 #include "fakes.h"
 #include "offscreen.h"
 #include "shots.h"
-#include "drive_windows.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -90,8 +90,10 @@ QImage Shot(QWidget* window) {
 
 TVerdict Compare(const QImage& reference, const QImage& rendered) {
   if (reference.size() != rendered.size())
-    return {false, u"the picture is %1x%2, the reference %3x%4"_s.arg(rendered.width()).arg(rendered.height())
-                       .arg(reference.width()).arg(reference.height())};
+    return {false, u"the picture is %1x%2, the reference %3x%4"_s.arg(rendered.width())
+                       .arg(rendered.height())
+                       .arg(reference.width())
+                       .arg(reference.height())};
   const QString layout = reference.text(u"Layout"_s);
   if (layout.isEmpty()) return {false, u"the reference carries no layout"_s};
   const QStringList want = layout.split(u'\n');
@@ -104,8 +106,9 @@ TVerdict Compare(const QImage& reference, const QImage& rendered) {
   const QImage a = reference.convertToFormat(QImage::Format_RGB32);
   const QImage b = rendered.convertToFormat(QImage::Format_RGB32);
   const int width = a.width();
-  const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                                 static_cast<std::size_t>(x); };
+  const auto at = [width](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  };
   // A pixel belongs to the last control drawn over it.
   std::vector<int> owner(at(0, a.height()), -1);
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -145,14 +148,18 @@ TVerdict Compare(const QImage& reference, const QImage& rendered) {
       }
       const QString name = parts[static_cast<std::size_t>(owner[at(x, y)])].name;
       if (box.width() > kMarkWidth || box.height() > kMarkHeight)
-        return {false, u"%1 differs in %2x%3 px at %4,%5, more than a mark"_s.arg(name).arg(box.width())
-                           .arg(box.height()).arg(box.x()).arg(box.y())};
+        return {false, u"%1 differs in %2x%3 px at %4,%5, more than a mark"_s.arg(name)
+                           .arg(box.width())
+                           .arg(box.height())
+                           .arg(box.x())
+                           .arg(box.y())};
       ++patches;
       if (box.width() * box.height() > largest.width() * largest.height()) largest = box;
     }
   if (patches == 0) return {true, u"no text differs"_s};
-  return {true, u"texts differ in %1 patches, the largest %2x%3 px"_s.arg(patches).arg(largest.width())
-                    .arg(largest.height())};
+  return {
+      true,
+      u"texts differ in %1 patches, the largest %2x%3 px"_s.arg(patches).arg(largest.width()).arg(largest.height())};
 }
 
 }  // namespace veliron::shots

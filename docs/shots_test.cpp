@@ -106,8 +106,9 @@ TEST(ScreenshotComparison, ToleratesGlyphDetailsAndScrollBarsOnly) {
               [&](QImage& image) { QPainter(&image).fillRect(Within(form.Image4, &form), form.palette().window()); }),
        false, "of Image4 differs"},
       {"a picture box hidden", tossed, picture_hidden, false, "layout line"},
-      {"another size", tossed, edited(tossed, [](QImage& image) { image = image.copy(0, 0, image.width() - 1, image.height()); }),
-       false, "the reference"},
+      {"another size", tossed,
+       edited(tossed, [](QImage& image) { image = image.copy(0, 0, image.width() - 1, image.height()); }), false,
+       "the reference"},
   };
   for (const Case& c : cases) {
     const shots::TVerdict verdict = shots::Compare(c.reference, c.rendered);

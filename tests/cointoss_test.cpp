@@ -24,10 +24,10 @@ TEST(TryStrToInt, TableOfTexts) {
   const Case cases[] = {
       {"37", true, 37},
       {"07", true, 7},
-      {"7\0"s, true, 7},            // NUL ends the number
-      {"7\0x"s, true, 7},           // whatever follows the NUL is not read
-      {"7 ", false, 0},             // a blank after a digit
-      {"  42", true, 42},           // leading blanks
+      {"7\0"s, true, 7},   // NUL ends the number
+      {"7\0x"s, true, 7},  // whatever follows the NUL is not read
+      {"7 ", false, 0},    // a blank after a digit
+      {"  42", true, 42},  // leading blanks
       {"+5", true, 5},
       {"-5", true, -5},
       {"- 5", false, 0},
@@ -37,7 +37,7 @@ TEST(TryStrToInt, TableOfTexts) {
       {"0x7fffffff", true, INT32_MAX},
       {"0X10", true, 16},
       {"-$80000000", true, INT32_MIN},
-      {"$80000000", false, 0},      // hexadecimal keeps to the signed range too
+      {"$80000000", false, 0},  // hexadecimal keeps to the signed range too
       {"2147483647", true, INT32_MAX},
       {"2147483648", false, 0},
       {"-2147483648", true, INT32_MIN},

@@ -30,9 +30,7 @@ std::string_view FakeReading(std::int32_t k) {
 // The main window right after creation: the display reset has run once.
 class DivinationTest : public ::testing::Test {
  protected:
-  DivinationTest() : divination(platform, FakeReading) {
-    divination.FormActivate(view);
-  }
+  DivinationTest() : divination(platform, FakeReading) { divination.FormActivate(view); }
 
   // One press whose toss throws `heads` heads.
   void Press(int heads) {
@@ -242,7 +240,10 @@ TEST_F(DivinationTest, EveryTossEndsWithMixZeroAndOneFacePerSlot) {
         const std::int32_t coin = slot == 0 ? s.coin1 : slot == 1 ? s.coin2 : s.coin3;
         EXPECT_EQ(view.Shown(ImageControl(slot + 1)), coin == 0);
         EXPECT_EQ(view.Shown(ImageControl(slot + 4)), coin == 1);
-        EXPECT_EQ(view.Caption(slot == 0 ? C::Label1 : slot == 1 ? C::Label2 : C::Label3), Ansi(coin ? "орёл" : "решка"));
+        EXPECT_EQ(view.Caption(slot == 0   ? C::Label1
+                               : slot == 1 ? C::Label2
+                                           : C::Label3),
+                  Ansi(coin ? "орёл" : "решка"));
       }
       EXPECT_EQ(s.heads, s.coin1 + s.coin2 + s.coin3);
     }

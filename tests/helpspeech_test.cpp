@@ -23,11 +23,14 @@ std::vector<std::string> Lines(std::initializer_list<const char*> utf8) {
   return out;
 }
 
-std::vector<std::string> SpokenLines(const THelpSpeech& s) { return SplitCr([&] {
-  std::string t = s.text;
-  for (char& c : t) if (c == '\n') c = '\r';
-  return t;
-}()); }
+std::vector<std::string> SpokenLines(const THelpSpeech& s) {
+  return SplitCr([&] {
+    std::string t = s.text;
+    for (char& c : t)
+      if (c == '\n') c = '\r';
+    return t;
+  }());
+}
 
 // Each kind of line, as the help lays them out.
 TEST(HelpSpeech, EachKindOfLineAsItIsSaid) {
@@ -119,7 +122,8 @@ class HelpSpeechOfTheHelp : public ::testing::Test {
 
 TEST_F(HelpSpeechOfTheHelp, NoDrawingOrMarkIsSaid) {
   ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.front().rfind(Ansi("Велирон. Книга перемен, по китайски Ицзин, один из древнейших"), 0), 0u) << said.front();
+  EXPECT_EQ(said.front().rfind(Ansi("Велирон. Книга перемен, по китайски Ицзин, один из древнейших"), 0), 0u)
+      << said.front();
   for (const std::string& line : said) {
     EXPECT_FALSE(line.empty());
     for (const char* mark : {"_", "\"", ":", ";", "(", " -", "- ", " .", " ,", "  "})
@@ -136,7 +140,8 @@ TEST_F(HelpSpeechOfTheHelp, TablesAreSentences) {
   for (std::int32_t lower = 1; lower <= 8; ++lower)
     for (std::int32_t upper = 1; upper <= 8; ++upper) {
       const std::string s = Ansi("Гексаграмма ") + std::to_string(HexagramNumber(lower, upper)) +
-                            Ansi(", верхняя триграмма ") + Ansi(names[upper]) + Ansi(", нижняя ") + Ansi(names[lower]) + '.';
+                            Ansi(", верхняя триграмма ") + Ansi(names[upper]) + Ansi(", нижняя ") + Ansi(names[lower]) +
+                            '.';
       EXPECT_EQ(prefixed(s), 1) << HexagramNumber(lower, upper);
     }
   // the drawing's lines, bottom first, from the trigram's number
@@ -144,11 +149,11 @@ TEST_F(HelpSpeechOfTheHelp, TablesAreSentences) {
     int k;
     const char* said;
   };
-  for (const Trigram& t : std::initializer_list<Trigram>{
-           {1, "Триграмма 1, Цянь, снизу вверх, сплошная, сплошная, сплошная."},
-           {4, "Триграмма 4, Чжень, снизу вверх, сплошная, прерванная, прерванная."},
-           {5, "Триграмма 5, Сюнь, снизу вверх, прерванная, сплошная, сплошная."},
-           {8, "Триграмма 8, Кунь, снизу вверх, прерванная, прерванная, прерванная."}})
+  for (const Trigram& t :
+       std::initializer_list<Trigram>{{1, "Триграмма 1, Цянь, снизу вверх, сплошная, сплошная, сплошная."},
+                                      {4, "Триграмма 4, Чжень, снизу вверх, сплошная, прерванная, прерванная."},
+                                      {5, "Триграмма 5, Сюнь, снизу вверх, прерванная, сплошная, сплошная."},
+                                      {8, "Триграмма 8, Кунь, снизу вверх, прерванная, прерванная, прерванная."}})
     EXPECT_EQ(count(Ansi(t.said)), 1) << t.k;
   EXPECT_EQ(prefixed(Ansi("Таблица гексаграмм. Гексаграмма 1, верхняя триграмма Цянь, нижняя Цянь.")), 1);
 }
@@ -217,7 +222,8 @@ TEST_F(HelpSpeechOfTheHelp, FindsReadingsByNumberAndWordsAsSpoken) {
   ASSERT_TRUE(third);
   EXPECT_LT(second->spoken, third->spoken);
   EXPECT_LE(second->from, third->from);
-  for (const char* none : {"", "   ", "65", "абвгд"}) EXPECT_FALSE(FindInHelp(speech, lines, Ansi(none), std::nullopt)) << none;
+  for (const char* none : {"", "   ", "65", "абвгд"})
+    EXPECT_FALSE(FindInHelp(speech, lines, Ansi(none), std::nullopt)) << none;
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ using testing::Ansi;
 
 // The words of a line, whatever its spacing (a space before a comma included).
 std::vector<std::string> Words(std::string s) {
-  for (std::size_t i; (i = s.find(" ,")) != std::string::npos || (i = s.find(" .")) != std::string::npos;) s.erase(i, 1);
+  for (std::size_t i; (i = s.find(" ,")) != std::string::npos || (i = s.find(" .")) != std::string::npos;)
+    s.erase(i, 1);
   std::istringstream in(s);
   std::vector<std::string> out;
   for (std::string w; in >> w;) out.push_back(w);
@@ -79,7 +80,8 @@ TEST_F(HelpTextTest, TrigramChartParsesBackToTheTable) {
   for (int group : {42, 47}) {
     const std::string& top = Line(group);
     const std::regex marker("([1-8])\\._");
-    const std::vector<std::string> bars[3] = {ChartBars(Line(group)), ChartBars(Line(group + 1)), ChartBars(Line(group + 2))};
+    const std::vector<std::string> bars[3] = {ChartBars(Line(group)), ChartBars(Line(group + 1)),
+                                              ChartBars(Line(group + 2))};
     for (const auto& row : bars) ASSERT_EQ(row.size(), 4u) << "line group " << group;
     std::size_t column = 0;
     for (auto it = std::sregex_iterator(top.begin(), top.end(), marker); it != std::sregex_iterator(); ++it, ++column) {
@@ -98,10 +100,14 @@ TEST_F(HelpTextTest, TrigramChartParsesBackToTheTable) {
 
 TEST_F(HelpTextTest, TrigramNamesLines) {
   const char* words[8][4] = {
-      {"цянь", "творчество", "крепость", "небо"},      {"дуй", "разрешение", "радостность", "водоем"},
-      {"ли", "сцепление", "ясность", "огонь"},          {"чжень", "возбуждение", "подвижность", "гром"},
-      {"сюнь", "утончение", "проникновенность", "ветер"}, {"кань", "погружение", "опасность", "вода"},
-      {"гэнь", "пребывание", "незыблемость", "гора"},   {"кунь", "исполнение", "самоотдача", "земля"},
+      {"цянь", "творчество", "крепость", "небо"},
+      {"дуй", "разрешение", "радостность", "водоем"},
+      {"ли", "сцепление", "ясность", "огонь"},
+      {"чжень", "возбуждение", "подвижность", "гром"},
+      {"сюнь", "утончение", "проникновенность", "ветер"},
+      {"кань", "погружение", "опасность", "вода"},
+      {"гэнь", "пребывание", "незыблемость", "гора"},
+      {"кунь", "исполнение", "самоотдача", "земля"},
   };
   for (int t = 1; t <= 8; ++t) {
     const std::string& l = Line(53 + t);

@@ -25,8 +25,8 @@ TEST(Numbering, HexagramTableIsReadByRowLowerColumnUpper) {
     int lower, upper, hexagram;
   };
   const Case cases[] = {
-      {1, 1, 1}, {8, 8, 2}, {1, 2, 43}, {2, 1, 10}, {4, 6, 3}, {6, 6, 29}, {7, 6, 39}, {6, 2, 47},
-      {3, 6, 63}, {6, 3, 64}, {1, 8, 11}, {8, 1, 12}, {8, 2, 45}, {5, 7, 18},
+      {1, 1, 1},  {8, 8, 2},  {1, 2, 43}, {2, 1, 10}, {4, 6, 3},  {6, 6, 29}, {7, 6, 39},
+      {6, 2, 47}, {3, 6, 63}, {6, 3, 64}, {1, 8, 11}, {8, 1, 12}, {8, 2, 45}, {5, 7, 18},
   };
   for (const auto& c : cases) EXPECT_EQ(HexagramNumber(c.lower, c.upper), c.hexagram) << c.lower << "/" << c.upper;
 

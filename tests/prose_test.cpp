@@ -28,16 +28,15 @@ struct Case {
 const Case kCases[] = {
     {"a word broken at a line end", "Солнце осве-  \rщает землю.", "Солнце освещает землю.", "Солнце освещает землю."},
     {"a hyphen before a capital is no word break", "юго-\rЗапад", "юго- Запад", "юго, Запад"},
-    {"a compound stays whole in prose, a space in speech", "Кто-то придет когда-нибудь.",
-     "Кто-то придет когда-нибудь.", "Кто то придёт когда нибудь."},
+    {"a compound stays whole in prose, a space in speech", "Кто-то придет когда-нибудь.", "Кто-то придет когда-нибудь.",
+     "Кто то придёт когда нибудь."},
     {"spaces inside quotes and before marks", "ответа от  \" Ицзина \" .   ", "ответа от \"Ицзина\".",
      "ответа от Ицзина."},
-    {"a closing quote before a comma, no space after it", "к \"Ицзину\",если", "к \"Ицзину\", если",
-     "к Ицзину, если"},
+    {"a closing quote before a comma, no space after it", "к \"Ицзину\",если", "к \"Ицзину\", если", "к Ицзину, если"},
     {"a comma with no space after it", "не расстраивайтесь,а примите", "не расстраивайтесь, а примите",
      "не расстраивайтесь, а примите"},
-    {"a colon inside a paragraph is a comma, at its end a full stop", "Знайте и меру: сила.\r\rСледующее :",
-     "Знайте и меру: сила.\rСледующее:", "Знайте и меру, сила.\rСледующее."},
+    {"a colon inside a paragraph is a comma, at its end a full stop",
+     "Знайте и меру: сила.\r\rСледующее :", "Знайте и меру: сила.\rСледующее:", "Знайте и меру, сила.\rСледующее."},
     {"a semicolon", "свет; тьма", "свет; тьма", "свет, тьма"},
     {"a dash between words", "47  - ни в коем случае, — и все", "47 - ни в коем случае, — и все",
      "47, ни в коем случае, и все"},
@@ -77,10 +76,8 @@ std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words(1);
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    if (b >= 0xC0 || b == 0xA8 || b == 0xB8 || (b < 0x80 && std::isalnum(b)))
-      words.back() += c;
-    else if (!words.back().empty())
-      words.emplace_back();
+    if (b >= 0xC0 || b == 0xA8 || b == 0xB8 || (b < 0x80 && std::isalnum(b))) words.back() += c;
+    else if (!words.back().empty()) words.emplace_back();
   }
   if (words.back().empty()) words.pop_back();
   return words;

@@ -48,6 +48,7 @@ const Form& Expected() {
     for (int k : Range({{22, 30}, {34, 34}})) f.spaces_before_number[k] = 2;
     const std::set<int> one = Range({{1, 6}, {8, 8}, {20, 20}, {32, 32}, {35, 35}, {64, 64}});
     for (int k = 1; k <= 64; ++k) f.spaces_after_stop[k] = one.count(k) ? 1 : 2;
+    // clang-format off
     const std::map<int, std::set<int>> by_count = {
         {5, {32, 37, 64}},
         {6, {14, 25, 27, 34, 44, 49}},
@@ -63,6 +64,7 @@ const Form& Expected() {
       for (int k : ks) f.lines[k] = n;
     f.ends_with_space = Range({{4, 4}, {8, 9}, {11, 11}, {13, 17}, {21, 23}, {27, 30}, {39, 40}, {42, 42},
                                {44, 44}, {46, 49}, {58, 58}, {61, 63}});
+    // clang-format on
     f.no_breaks = {17, 27, 37};
     f.quoted = {26, 31, 34, 48, 50};
     return f;
@@ -285,10 +287,10 @@ TEST(Readings, ProseIsTheParagraphTheLayoutWasMadeFrom) {
 
 TEST(Readings, ProseMendsWhatTheLayoutDid) {
   const std::pair<const char*, const char*> cases[] = {
-      {"     7.  Слово", "7. Слово"},                                          // the prefix's spacing
-      {"1. Пере-  \rнос слова", "1. Перенос слова"},                         // a word broken at the line end
-      {"1. Конец строки \rи начало", "1. Конец строки и начало"},            // a line end between words
-      {"1. Тире -\rне перенос", "1. Тире - не перенос"},                    // a dash standing alone is no break
+      {"     7.  Слово", "7. Слово"},                                             // the prefix's spacing
+      {"1. Пере-  \rнос слова", "1. Перенос слова"},                              // a word broken at the line end
+      {"1. Конец строки \rи начало", "1. Конец строки и начало"},                 // a line end between words
+      {"1. Тире -\rне перенос", "1. Тире - не перенос"},                          // a dash standing alone is no break
       {"1. Два  пробела , точка .  И знак !", "1. Два пробела, точка. И знак!"},  // the layout's spacing
       {"1. Тире - и \"кавычки\" остаются", "1. Тире - и \"кавычки\" остаются"},
       {"1. Последняя строка. ", "1. Последняя строка."},

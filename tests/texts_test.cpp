@@ -30,8 +30,10 @@ TEST(Instructions, ExactBytes) {
 // and drawn from another face where the window's face lacks it.
 TEST(Instructions, NoLatinLetter) {
   const auto text = InstructionsText();
-  const auto latin = std::find_if(text.begin(), text.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-  EXPECT_EQ(latin, text.end()) << "a Latin letter at " << (latin - text.begin()) << ": " << text.substr(static_cast<std::size_t>(latin - text.begin()), 20);
+  const auto latin =
+      std::find_if(text.begin(), text.end(), [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+  EXPECT_EQ(latin, text.end()) << "a Latin letter at " << (latin - text.begin()) << ": "
+                               << text.substr(static_cast<std::size_t>(latin - text.begin()), 20);
 }
 
 }  // namespace

@@ -17,17 +17,17 @@ TEST(WindowsTimeFormat, FromPictures) {
     char sep;
   };
   const Case cases[] = {
-      {"H:mm:ss", false, false, false, ':'},     // ru-RU
-      {"HH:mm:ss", false, true, false, ':'},     // de-DE
-      {"h:mm:ss tt", true, false, false, ':'},   // en-US
-      {"tt hh:mm:ss", true, true, true, ':'},    // ko-KR
-      {"tt h:mm:ss", true, false, true, ':'},    // zh-TW
-      {"HH.mm.ss", false, true, false, '.'},     // fi-FI
-      {"H'h'mm'min'", false, false, false, 'h'}, // quoted text after the hours
-      {"H' h 'mm", false, false, false, ':'},    // a space first: the usual one
-      {"HHmmss", false, true, false, ':'},       // no separator at all
-      {"''H''mm", false, false, false, '\''},    // a quote mark written as ''
-      {"t H:mm", false, false, true, ':'},       // a marker, though 24 hours
+      {"H:mm:ss", false, false, false, ':'},      // ru-RU
+      {"HH:mm:ss", false, true, false, ':'},      // de-DE
+      {"h:mm:ss tt", true, false, false, ':'},    // en-US
+      {"tt hh:mm:ss", true, true, true, ':'},     // ko-KR
+      {"tt h:mm:ss", true, false, true, ':'},     // zh-TW
+      {"HH.mm.ss", false, true, false, '.'},      // fi-FI
+      {"H'h'mm'min'", false, false, false, 'h'},  // quoted text after the hours
+      {"H' h 'mm", false, false, false, ':'},     // a space first: the usual one
+      {"HHmmss", false, true, false, ':'},        // no separator at all
+      {"''H''mm", false, false, false, '\''},     // a quote mark written as ''
+      {"t H:mm", false, false, true, ':'},        // a marker, though 24 hours
       {"", false, true, false, ':'},
   };
   for (const auto& c : cases) {
@@ -49,7 +49,7 @@ TEST(WindowsTimeFormat, MarkersAndSeparatorsBecomeWindows1251) {
   EXPECT_EQ(f.pm, "??");
   EXPECT_EQ(f.separator, '\xB7');
   EXPECT_EQ(ToCp1251(u"€№—"), "\x88\xB9\x97");
-  EXPECT_EQ(ToCp1251(u"\U0001F600x"), "?x");  // a pair is one character
+  EXPECT_EQ(ToCp1251(u"\U0001F600x"), "?x");                       // a pair is one character
   EXPECT_EQ(ToCp1251(std::u16string(1, u'\xD800') + u"x"), "?x");  // half a pair
 }
 

@@ -77,7 +77,8 @@ std::string EncodeLine(Cp1251Encoder& enc, const std::string& line, std::size_t 
     ++column;
     if (ch == "\r") throw SourceError(line_no, "carriage return in the source (LF line ends only)");
     auto byte = enc.Encode(ch);
-    if (!byte) throw SourceError(line_no, "column " + std::to_string(column) + ": '" + ch + "' has no Windows-1251 form");
+    if (!byte)
+      throw SourceError(line_no, "column " + std::to_string(column) + ": '" + ch + "' has no Windows-1251 form");
     out += *byte;
   }
   return out;
@@ -88,10 +89,13 @@ std::vector<std::string> ReadLines(const std::string& path) {
   if (!in) throw std::runtime_error("cannot read " + path);
   const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (all.empty()) throw SourceError(1, "empty file");
-  if (all.back() != '\n') throw SourceError(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1, "no line feed after the last line");
+  if (all.back() != '\n')
+    throw SourceError(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1,
+                      "no line feed after the last line");
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t nl; (nl = all.find('\n', start)) != std::string::npos; start = nl + 1) lines.push_back(all.substr(start, nl - start));
+  for (std::size_t nl; (nl = all.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(all.substr(start, nl - start));
   return lines;
 }
 
@@ -148,7 +152,8 @@ std::string JoinCr(const std::vector<std::string>& lines) {
   return s;
 }
 
-std::vector<std::string> Build(const std::string& kind, const std::vector<std::string>& src, std::optional<std::size_t> count) {
+std::vector<std::string> Build(const std::string& kind, const std::vector<std::string>& src,
+                               std::optional<std::size_t> count) {
   Cp1251Encoder enc;
   std::vector<std::string> encoded;
   for (std::size_t i = 0; i < src.size(); ++i) encoded.push_back(EncodeLine(enc, src[i], i + 1));
@@ -167,7 +172,9 @@ std::vector<std::string> Build(const std::string& kind, const std::vector<std::s
       current.push_back(encoded[i]);
       continue;
     }
-    if (current.empty()) throw SourceError(i + 1, "empty line inside a text or at its start (texts are separated by exactly one empty line)");
+    if (current.empty())
+      throw SourceError(i + 1,
+                        "empty line inside a text or at its start (texts are separated by exactly one empty line)");
     blocks.push_back(JoinCr(current));
     current.clear();
   }

@@ -147,7 +147,7 @@ QString TForm1::ShownText(bool coins) {
 
 void TForm1::Copy() {
   const TLabel* text = FrontText();
-  const QString copied = !text          ? ShownText(false)
+  const QString copied = !text            ? ShownText(false)
                          : text == Label4 ? FromAnsi(veliron::Prose(veliron::InstructionsText()))
                                           : FromAnsi(veliron::Prose(Reading()));
   if (copied.isEmpty()) return;
@@ -198,7 +198,9 @@ TForm1::~TForm1() {
 
 void TForm1::Button2Click() { close(); }
 void TForm1::FormActivate() { divination_.FormActivate(*this); }
-void TForm1::Button1Click() { Batched([this] { divination_.Button1Click(*this); }); }
+void TForm1::Button1Click() {
+  Batched([this] { divination_.Button1Click(*this); });
+}
 
 void TForm1::Button3Click() {
   auto help = std::make_unique<TForm2>();
@@ -214,8 +216,8 @@ void TForm1::Button3Click() {
 // The view names controls by number; the window looks them up in one table.
 void TForm1::IndexControls() {
   const std::pair<TViewControl, QWidget*> controls[] = {
-      {TViewControl::Form1, this},       {TViewControl::Button1, Button1}, {TViewControl::Label1, Label1},
-      {TViewControl::Label2, Label2},    {TViewControl::Label3, Label3},   {TViewControl::Label4, Label4},
+      {TViewControl::Form1, this},    {TViewControl::Button1, Button1}, {TViewControl::Label1, Label1},
+      {TViewControl::Label2, Label2}, {TViewControl::Label3, Label3},   {TViewControl::Label4, Label4},
       {TViewControl::Label7, Label7},
   };
   for (const auto& [control, widget] : controls) controls_[static_cast<std::size_t>(control)] = widget;
@@ -243,9 +245,9 @@ void TForm1::Batched(Handler&& handler) {
       }
       form.batching_ = false;
       // a screen reader hears what the press showed, the faces again included
-      form.announcer_->Announce(PressAnnouncement(
-          [&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
-          [&](TViewControl c) { return form.Control(c); }, form.divination_.ComingHexagram(form)));
+      form.announcer_->Announce(PressAnnouncement([&](TViewControl c) { return shown[static_cast<std::size_t>(c)]; },
+                                                  [&](TViewControl c) { return form.Control(c); },
+                                                  form.divination_.ComingHexagram(form)));
     }
   };
   batching_ = true;
@@ -284,12 +286,10 @@ void TForm1::SetCaptionText(TViewControl control, std::string_view text) {
     if (const QString does = ButtonDescription(caption); does != Button1->accessibleDescription())
       Button1->setAccessibleDescription(does);
     Button1->setText(caption);
-  }
-  else if (control == TViewControl::Form1) setWindowTitle(caption);
+  } else if (control == TViewControl::Form1) setWindowTitle(caption);
   else if (auto* label = qobject_cast<TLabel*>(Control(control))) {
     // The reading and the instructions are heard as prose, not as the lines they are laid out in.
-    if (control == TViewControl::Label4 || control == TViewControl::Label7)
-      label->setAccessibleName(SpokenAnsi(text));
+    if (control == TViewControl::Label4 || control == TViewControl::Label7) label->setAccessibleName(SpokenAnsi(text));
     label->SetCaption(caption);
   }
   // a picture box has no caption: nothing to set
@@ -306,4 +306,3 @@ void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) divination_.ReloadTimeFormat();
   QWidget::changeEvent(event);
 }
-

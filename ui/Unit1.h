@@ -100,7 +100,7 @@ class TForm1 : public QWidget, public veliron::TDivinationView {
   std::array<QWidget*, kControlCount> controls_{};
   bool batching_ = false;
   std::array<std::optional<bool>, kControlCount> wishes_{};
-  bool reading_behind_ = true;  // Label7 shown as the core sees it, behind the instructions or not
+  bool reading_behind_ = true;                       // Label7 shown as the core sees it, behind the instructions or not
   std::array<std::string, kControlCount> captions_;  // as the core gave them
   // the reading last given to Label7, as the core laid it out
   const std::string& Reading() const { return captions_[static_cast<std::size_t>(veliron::TViewControl::Label7)]; }

@@ -81,7 +81,8 @@ TForm2::TForm2(QWidget* parent)
   Find1->setAccessibleDescription(u"номер толкования или слова, Enter или F3 ищет дальше, Esc закрывает"_s);
   Find1->hide();
   Find1->installEventFilter(this);  // Enter and Esc belong to the field, not to the dialog
-  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] { Guard([this] { FindOpen(); }); });
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
+          [this] { Guard([this] { FindOpen(); }); });
   connect(new QShortcut(QKeySequence::FindNext, this), &QShortcut::activated, this,
           [this] { Guard([this] { FindNext(); }); });
   // While a screen reader listens, the help's spoken form is made ahead, the program idle: made as

@@ -35,7 +35,8 @@ void Unseen(QWidget* w) {
 // the spoken ones, each standing where the screen shows what it says.
 class TSpokenHelp : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit TSpokenHelp(THelpSpeaker* speaker) : QAccessibleWidget(speaker->Memo(), QAccessible::EditableText), speaker_(speaker) {}
+  explicit TSpokenHelp(THelpSpeaker* speaker)
+      : QAccessibleWidget(speaker->Memo(), QAccessible::EditableText), speaker_(speaker) {}
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
@@ -194,8 +195,7 @@ QAccessibleInterface* ProgramAccessibility(const QString& class_name, QObject* o
 }
 
 QString PressAnnouncement(const std::function<bool(TViewControl)>& shown,
-                          const std::function<QWidget*(TViewControl)>& control, std::int32_t hexagram,
-                          bool coins) {
+                          const std::function<QWidget*(TViewControl)>& control, std::int32_t hexagram, bool coins) {
   // Sentences, so that the voice pauses between the line and the coins.
   const auto sentence = [](QString s) { return s.isEmpty() ? s : s.front().toUpper() + s.mid(1) + u'.'; };
   // A line by its place and kind, the picture's «черта» left out: at a key every 2 s the kind is
@@ -341,8 +341,7 @@ void Repair(QAccessibleEvent* event) {
       SendObjectEvent(event->accessibleInterface(), QStringLiteral("StateChanged"), QStringLiteral("visible"),
                       event->type() == QAccessible::ObjectShow ? 1 : 0, 0);
       return;
-    default:
-      break;
+    default: break;
   }
   PassOn(event);
 }

@@ -22,6 +22,7 @@ struct TQtOption {
   const char* name;
   const char* value;
 };
+// clang-format off
 constexpr TQtOption kQtOptions[] = {
     {"platform", "name"},      {"platformpluginpath", "path"}, {"platformtheme", "name"}, {"plugin", "name"},
     {"qwindowgeometry", "geometry"}, {"geometry", "geometry"}, {"qwindowtitle", "title"},  {"title", "title"},
@@ -30,6 +31,7 @@ constexpr TQtOption kQtOptions[] = {
     {"qmljsdebugger", "port"}, {"reverse", nullptr},           {"widgetcount", nullptr},   {"testability", nullptr},
     {"sync", nullptr},         {"nograb", nullptr},            {"dograb", nullptr},
 };
+// clang-format on
 
 // Its words are Qt's where Qt has them, so that they come in Russian with Qt's own.
 struct TCommandLine {

@@ -25,7 +25,8 @@ std::string ToAnsi(const QString& s) {
 THelpSpeaker::THelpSpeaker(QPlainTextEdit* memo) : QObject(memo), memo_(memo) { memo->installEventFilter(this); }
 
 THelpSpeaker* THelpSpeaker::Of(QObject* memo) {
-  return qobject_cast<QPlainTextEdit*>(memo) ? memo->findChild<THelpSpeaker*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  return qobject_cast<QPlainTextEdit*>(memo) ? memo->findChild<THelpSpeaker*>(QString(), Qt::FindDirectChildrenOnly)
+                                             : nullptr;
 }
 
 void THelpSpeaker::SetLines(const QStringList& lines) {

@@ -26,7 +26,7 @@ namespace {
 constexpr int kChartGroups[] = {42, 47};  // first line of each group of three
 constexpr int kGridFirst = 111, kGridLast = 158;
 constexpr int kListFirst = 72, kListLast = 85;  // the meaning of each line position
-constexpr int kCells = 9;  // the label cell and eight columns
+constexpr int kCells = 9;                       // the label cell and eight columns
 constexpr int kMostSpaces = 60;
 
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
@@ -117,7 +117,8 @@ void AlignChart(const Ruler& ruler, QStringList& lines) {
   static const QRegularExpression kPiece(u"([1-8]\\.)?(_______|___ {1,2}___)"_s);
   const QString model = u"    1._______        2._______        3._______        4._______"_s;
   std::vector<double> targets;
-  for (auto it = kPiece.globalMatch(model); it.hasNext();) targets.push_back(ruler.X(model, it.next().capturedStart(2)));
+  for (auto it = kPiece.globalMatch(model); it.hasNext();)
+    targets.push_back(ruler.X(model, it.next().capturedStart(2)));
 
   for (const int first : kChartGroups) {
     std::array<QStringList, 3> pieces;
@@ -128,7 +129,8 @@ void AlignChart(const Ruler& ruler, QStringList& lines) {
       for (auto it = kPiece.globalMatch(text); it.hasNext();) pieces[row] << it.next().captured(0);
       QString rest = text;
       rest.remove(kPiece);
-      if (pieces[row].size() != 4 || !rest.trimmed().isEmpty()) Fail("line " + std::to_string(n) + ": not four trigram lines");
+      if (pieces[row].size() != 4 || !rest.trimmed().isEmpty())
+        Fail("line " + std::to_string(n) + ": not four trigram lines");
     }
     for (std::size_t t = 0; t < 4; ++t) {
       std::vector<Choices> reach;
@@ -262,8 +264,8 @@ void AlignGrid(const Ruler& ruler, QStringList& lines) {
       const auto [left, right] = cell_edges(g, c);
       const double want = (left + right - ruler.Width(content)) / 2;
       const Choices ch = starts(g, c);
-      const auto nearest = std::min_element(ch.xs.begin(), ch.xs.end(),
-                                            [&](double a, double b) { return std::abs(a - want) < std::abs(b - want); });
+      const auto nearest = std::min_element(
+          ch.xs.begin(), ch.xs.end(), [&](double a, double b) { return std::abs(a - want) < std::abs(b - want); });
       g.before[c] = ch.first + static_cast<int>(nearest - ch.xs.begin());
     }
   }

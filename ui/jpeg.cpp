@@ -137,8 +137,9 @@ QImage DrawingOn(const QImage& picture, const QColor& window, const QColor& text
     for (int x = 0; x < out.width(); ++x) {
       const int darkest = std::min({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
       const double ink = std::clamp(double(kDrawnOn - darkest - kRipple) / (kDrawnOn - kRipple), 0.0, 1.0);
-      line[x] = Rgb(window.red() + ink * (text.red() - window.red()), window.green() + ink * (text.green() - window.green()),
-                    window.blue() + ink * (text.blue() - window.blue()));
+      line[x] =
+          Rgb(window.red() + ink * (text.red() - window.red()), window.green() + ink * (text.green() - window.green()),
+              window.blue() + ink * (text.blue() - window.blue()));
     }
   }
   return out;
@@ -172,7 +173,8 @@ QImage PhotoOn(const QImage& picture, const QColor& window) {
   while (!todo.empty()) {
     const QPoint p = todo.back();
     todo.pop_back();
-    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) reach(p.x() + step.x(), p.y() + step.y());
+    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+      reach(p.x() + step.x(), p.y() + step.y());
   }
 
   const auto by_ground = [&](int x, int y) {
@@ -225,8 +227,8 @@ QImage PhotoOn(const QImage& picture, const QColor& window) {
       const QRgb p = pixel(x, y);
       const Offset own = offset(p);
       const double share = ground_here ? shade(own) : outline_share(x, y, own);  // of what is not ground
-      line[x] = Rgb(qRed(p) + (1 - share) * shift[0], qGreen(p) + (1 - share) * shift[1],
-                    qBlue(p) + (1 - share) * shift[2]);
+      line[x] =
+          Rgb(qRed(p) + (1 - share) * shift[0], qGreen(p) + (1 - share) * shift[1], qBlue(p) + (1 - share) * shift[2]);
     }
   }
   return out;

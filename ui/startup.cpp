@@ -44,11 +44,8 @@ class TStartupHelp : public QObject {
         }
         break;
       case QEvent::MouseButtonPress:
-      case QEvent::KeyPress:
-        Build();
-        break;
-      default:
-        break;
+      case QEvent::KeyPress: Build(); break;
+      default: break;
     }
     return false;
   }
@@ -103,7 +100,8 @@ QByteArray WaylandTried() {
 [[noreturn]] void NoDisplay() {
   QByteArrayList tried;
   if (wayland_refused) tried << WaylandTried();
-  if (x11_refused || !wayland_refused) tried << (x11_argument.isNull() ? Variable("DISPLAY") : "-display " + x11_argument);
+  if (x11_refused || !wayland_refused)
+    tried << (x11_argument.isNull() ? Variable("DISPLAY") : "-display " + x11_argument);
   Refuse(u"не удалось открыть дисплей (%1)"_s.arg(QString::fromUtf8(tried.join("; "))));
 }
 

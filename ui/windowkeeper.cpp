@@ -78,8 +78,7 @@ class WindowKeeper : public QObject {
           QTimer::singleShot(0, this, [this] { Restore(); });
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }

@@ -65,8 +65,8 @@ void Run(const std::string& line) {
       const weston_geometry g = weston_desktop_surface_get_geometry(surface);
       const char* title = weston_desktop_surface_get_title(surface);
       const char* app_id = weston_desktop_surface_get_app_id(surface);
-      std::fprintf(control.replies, "window\t%s\t%s\t%dx%d\t%s%s\n", title ? title : "", app_id ? app_id : "",
-                   g.width, g.height, weston_desktop_surface_get_maximized(surface) ? "maximised" : "normal",
+      std::fprintf(control.replies, "window\t%s\t%s\t%dx%d\t%s%s\n", title ? title : "", app_id ? app_id : "", g.width,
+                   g.height, weston_desktop_surface_get_maximized(surface) ? "maximised" : "normal",
                    weston_desktop_surface_get_fullscreen(surface) ? " fullscreen" : "");
     });
   } else if (verb == "maximise") {

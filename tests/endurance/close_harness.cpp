@@ -15,8 +15,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "application.h"
-#include "startup.h"
 #include "drive_windows.h"
+#include "startup.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
       QTest::mouseClick(form.Button3, Qt::LeftButton);
       if (!help_seen) fail("the help never opened");
       // Only the hidden one made at start-up may remain.
-      if (veliron::testing::ShownHelpWindow() || veliron::testing::HelpWindows().size() != 1) fail("a help window outlived its closing");
+      if (veliron::testing::ShownHelpWindow() || veliron::testing::HelpWindows().size() != 1)
+        fail("a help window outlived its closing");
       if (mode == "help") {
         if (!form.isEnabled()) fail("main window left disabled");
         form.close();

@@ -263,10 +263,8 @@ TEST(EveryLocale, TimeFormatReadAndEveryTossStarts) {
         const std::string& text = divination.State().timetext;
         const std::int32_t start = StartValue(text);
         const char* fault = "";
-        if (start < 1 || start > 61)
-          fault = "start value out of 1..61";
-        else if (view.tosses != ++expected_tosses)
-          fault = "toss not counted";
+        if (start < 1 || start > 61) fault = "start value out of 1..61";
+        else if (view.tosses != ++expected_tosses) fault = "toss not counted";
         for (int slot = 1; slot <= 3; ++slot)
           if (view.Shown(slot) == view.Shown(slot + 3)) fault = "a coin not shown as one side";
         if (*fault) {

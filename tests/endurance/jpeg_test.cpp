@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "drive_windows.h"
 #include "fakes.h"
 #include "jpeg.h"
-#include "drive_windows.h"
 
 namespace veliron {
 namespace {
@@ -125,8 +125,7 @@ std::vector<WindowCase> WindowCases() {
   for (const auto& c : Corruptions())
     for (int p = 0; p < kPictureCount; ++p) out.push_back({c.name + "_" + kPictureNames[p], {{Picture(p), c}}});
   WindowCase all{"all_four_empty", {}};
-  for (int p = 0; p < kPictureCount; ++p)
-    all.bad.emplace_back(Picture(p), Corruptions().front());
+  for (int p = 0; p < kPictureCount; ++p) all.bad.emplace_back(Picture(p), Corruptions().front());
   out.push_back(all);
   return out;
 }

@@ -11,9 +11,9 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "drive_windows.h"
 #include "fakes.h"
 #include "memory.h"
-#include "drive_windows.h"
 
 namespace veliron {
 namespace {
@@ -59,10 +59,8 @@ TEST(WidgetEndurance, TenThousandPressesAndTwoHundredHelpOpenings) {
     QObject::connect(&closer, &QTimer::timeout, [&] {
       if (TForm2* help = testing::ShownHelpWindow()) {
         help_was_modal = help_was_modal && QApplication::activeModalWidget() == help && !form.isEnabled();
-        if (++helps_seen % 2)
-          QTest::mouseClick(help->Button1, Qt::LeftButton);
-        else
-          help->close();
+        if (++helps_seen % 2) QTest::mouseClick(help->Button1, Qt::LeftButton);
+        else help->close();
       }
     });
     closer.start(1);

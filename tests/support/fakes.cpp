@@ -10,7 +10,8 @@ RecordingView::RecordingView() {
     shown_[static_cast<TViewControl>(c)] = true;  // every control starts visible
   caption_[TViewControl::Button1] = Ansi("Начать");
   caption_[TViewControl::Label4] = "Label4";
-  for (auto c : {TViewControl::Label1, TViewControl::Label2, TViewControl::Label3, TViewControl::Label7}) caption_[c] = "";
+  for (auto c : {TViewControl::Label1, TViewControl::Label2, TViewControl::Label3, TViewControl::Label7})
+    caption_[c] = "";
   tags_[TViewControl::Form1] = 0;
   tags_[TViewControl::Button1] = 0;
 }

@@ -12,10 +12,10 @@ inline QtMessageHandler previous_message_handler = nullptr;
 
 inline void UseOffscreenPlatform() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  previous_message_handler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
-                                                       const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
-      return;
-    if (previous_message_handler) previous_message_handler(type, context, message);
-  });
+  previous_message_handler =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains(QLatin1String("propagateSizeHints")) || message.contains(QLatin1String("XDG_RUNTIME_DIR")))
+          return;
+        if (previous_message_handler) previous_message_handler(type, context, message);
+      });
 }

@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "Unit1.h"
-#include "ansi.h"
 #include "Unit2.h"
+#include "ansi.h"
 #include "fakes.h"
 #include "numbering.h"
 #include "prose.h"
@@ -58,12 +58,18 @@ TEST(Accessibility, WhatAScreenReaderIsToldThroughADivination) {
     bool shown;
   };
   const Case after_first_toss[] = {
-      {form.Image4, "левая монета, орёл", true},       {form.Image1, "левая монета, решка", false},
-      {form.Image2, "средняя монета, решка", true},    {form.Image5, "средняя монета, орёл", false},
-      {form.Image6, "правая монета, орёл", true},      {form.Image9, "первая черта сплошная", true},
-      {form.Image12, "первая черта прерванная", false}, {form.Image13, "шестая черта сплошная", false},
-      {form.Image17, "пятая черта прерванная", false},  {form.Image7, "третья черта сплошная", false},
-      {form.Label1, "орёл", true},                    {form.Label2, "решка", true},
+      {form.Image4, "левая монета, орёл", true},
+      {form.Image1, "левая монета, решка", false},
+      {form.Image2, "средняя монета, решка", true},
+      {form.Image5, "средняя монета, орёл", false},
+      {form.Image6, "правая монета, орёл", true},
+      {form.Image9, "первая черта сплошная", true},
+      {form.Image12, "первая черта прерванная", false},
+      {form.Image13, "шестая черта сплошная", false},
+      {form.Image17, "пятая черта прерванная", false},
+      {form.Image7, "третья черта сплошная", false},
+      {form.Label1, "орёл", true},
+      {form.Label2, "решка", true},
       {form.Button1, "Далее", true},
   };
   for (const auto& c : after_first_toss) {
@@ -90,8 +96,9 @@ TEST(Accessibility, TheMainButtonsDescriptionFollowsItsCaption) {
   testing::FakePlatform platform;
   TForm1 form(platform);
   const std::pair<const char*, const char*> after[] = {
-      {"Начать", "бросить монеты"},         {"Далее", "бросить монеты"}, {"Далее", "бросить монеты"},
-      {"Далее", "бросить монеты"},          {"Далее", "бросить монеты"}, {"Далее", "бросить монеты"},
+      {"Начать", "бросить монеты"},         {"Далее", "бросить монеты"},
+      {"Далее", "бросить монеты"},          {"Далее", "бросить монеты"},
+      {"Далее", "бросить монеты"},          {"Далее", "бросить монеты"},
       {"Результат", "показать толкование"}, {"Сначала", "вернуться к наставлению"},
       {"Далее", "бросить монеты"},          {"Далее", "бросить монеты"},
   };
@@ -108,24 +115,15 @@ TEST(Accessibility, EveryPictureBoxIsNamed) {
   testing::FakePlatform platform;
   TForm1 form(platform);
   const std::pair<QWidget*, const char*> names[] = {
-      {form.Image1, "левая монета, решка"},
-      {form.Image2, "средняя монета, решка"},
-      {form.Image3, "правая монета, решка"},
-      {form.Image4, "левая монета, орёл"},
-      {form.Image5, "средняя монета, орёл"},
-      {form.Image6, "правая монета, орёл"},
-      {form.Image7, "третья черта сплошная"},
-      {form.Image8, "вторая черта сплошная"},
-      {form.Image9, "первая черта сплошная"},
-      {form.Image10, "третья черта прерванная"},
-      {form.Image11, "вторая черта прерванная"},
-      {form.Image12, "первая черта прерванная"},
-      {form.Image13, "шестая черта сплошная"},
-      {form.Image14, "пятая черта сплошная"},
-      {form.Image15, "четвёртая черта сплошная"},
-      {form.Image16, "шестая черта прерванная"},
-      {form.Image17, "пятая черта прерванная"},
-      {form.Image18, "четвёртая черта прерванная"},
+      {form.Image1, "левая монета, решка"},       {form.Image2, "средняя монета, решка"},
+      {form.Image3, "правая монета, решка"},      {form.Image4, "левая монета, орёл"},
+      {form.Image5, "средняя монета, орёл"},      {form.Image6, "правая монета, орёл"},
+      {form.Image7, "третья черта сплошная"},     {form.Image8, "вторая черта сплошная"},
+      {form.Image9, "первая черта сплошная"},     {form.Image10, "третья черта прерванная"},
+      {form.Image11, "вторая черта прерванная"},  {form.Image12, "первая черта прерванная"},
+      {form.Image13, "шестая черта сплошная"},    {form.Image14, "пятая черта сплошная"},
+      {form.Image15, "четвёртая черта сплошная"}, {form.Image16, "шестая черта прерванная"},
+      {form.Image17, "пятая черта прерванная"},   {form.Image18, "четвёртая черта прерванная"},
   };
   for (const auto& [box, name] : names) {
     EXPECT_EQ(Read(box).name, QString::fromUtf8(name)) << box->objectName().toStdString();

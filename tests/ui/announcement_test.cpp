@@ -7,8 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 
 #include "Unit1.h"
 #include "Unit2.h"

@@ -42,7 +42,8 @@ class Memo {
   // The left edge of character `pos`; `pos` = the length gives the line's right end.
   double X(int n, qsizetype pos) const {
     const QTextLayout* layout = Block(n).layout();
-    const QTextLine row = layout->lineForTextPosition(static_cast<int>(std::clamp<qsizetype>(pos, 0, Text(n).size() - 1)));
+    const QTextLine row =
+        layout->lineForTextPosition(static_cast<int>(std::clamp<qsizetype>(pos, 0, Text(n).size() - 1)));
     return row.cursorToX(static_cast<int>(pos));
   }
   std::vector<qsizetype> Bangs(int n) const {
@@ -208,7 +209,8 @@ double HeadingLeft(const QPlainTextEdit& memo, const QString& text) {
   const qsizetype tab = text.indexOf(u'\t');
   const double stop = memo.tabStopDistance();
   const double tab_end = (std::floor(metrics.horizontalAdvance(text.left(tab)) / stop) + 1) * stop;
-  return tab_end + metrics.horizontalAdvance(text.mid(tab + 1, text.indexOf(QRegularExpression(u"\\S"_s), tab) - tab - 1));
+  return tab_end +
+         metrics.horizontalAdvance(text.mid(tab + 1, text.indexOf(QRegularExpression(u"\\S"_s), tab) - tab - 1));
 }
 std::vector<Fault> HeadingAstray(const Memo& memo) {
   const QString text = memo.Text(kGridHeading);
@@ -243,7 +245,7 @@ std::vector<Fault> UnevenBars(const Memo& memo) {
       for (std::size_t row = 0; row < 3; ++row)
         if (one_astray ? std::abs(x[row] - sorted[1]) > kBarSlack : x[row] != sorted[1])
           out.push_back({first + static_cast<int>(row), "trigram " + std::to_string(first == 42 ? t + 1 : t + 5) +
-                                                           ": bars start " + Px(sorted[2] - sorted[0]) + " apart"});
+                                                            ": bars start " + Px(sorted[2] - sorted[0]) + " apart"});
     }
   }
   return out;

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "Unit1.h"
-#include "ansi.h"
 #include "Unit2.h"
+#include "ansi.h"
+#include "drive_windows.h"
 #include "fakes.h"
 #include "helptext.h"
-#include "drive_windows.h"
 
 namespace veliron {
 namespace {
@@ -56,7 +56,8 @@ TEST_F(HelpWindowTest, OpensModallyWithItsCaptionAndText) {
     EXPECT_EQ(help.Memo1->document()->blockCount(), 744);
     // the help's lines, those of spaces only kept empty: they show the same
     QStringList expected;
-    for (const auto& l : HelpLines()) expected << (l.find_first_not_of(' ') == std::string::npos ? QString() : FromAnsi(l));
+    for (const auto& l : HelpLines())
+      expected << (l.find_first_not_of(' ') == std::string::npos ? QString() : FromAnsi(l));
     EXPECT_EQ(help.Memo1->toPlainText(), expected.join(u'\n'));
     // typing changes nothing
     const QString text = help.Memo1->toPlainText();
@@ -115,9 +116,9 @@ TEST_F(HelpWindowTest, TextFillsTheWindowAndTheButtonKeepsItsCorner) {
     const QImage shot = help.grab().toImage();
     const QRect memo = help.Memo1->geometry();
     const QImage foot = shot.copy(memo.left(), memo.bottom() - 60, memo.width() - 30, 60);
-    EXPECT_TRUE(std::any_of(foot.constBits(), foot.constBits() + foot.sizeInBytes(),
-                            [&](uchar b) { return b < window.lightness() - 80; }))
-        << "no text at the foot of the text box";
+    EXPECT_TRUE(std::any_of(foot.constBits(), foot.constBits() + foot.sizeInBytes(), [&](uchar b) {
+      return b < window.lightness() - 80;
+    })) << "no text at the foot of the text box";
     EXPECT_TRUE(help.rect().contains(help.Button1->geometry()));
   }
   // no smaller than keeps the button whole and some of the text beside and above it

@@ -47,7 +47,7 @@ TEST(HighDpi, EveryControlScalesExactly) {
     const QRect drawn = Difference(shot, without);
     EXPECT_FALSE(drawn.isEmpty());
     EXPECT_TRUE(scaled.contains(drawn)) << "drawn " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
-                                         << drawn.height();
+                                        << drawn.height();
     // a bar is black from edge to edge, so it shows the scaled width exactly
     if (w->objectName() == "Image13" || w->objectName() == "Image9") {
       EXPECT_EQ(drawn.left(), scaled.left());

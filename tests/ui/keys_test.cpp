@@ -18,10 +18,10 @@
 #include "Unit2.h"
 #include "accessibility.h"
 #include "ansi.h"
+#include "drive_windows.h"
 #include "fakes.h"
 #include "numbering.h"
 #include "prose.h"
-#include "drive_windows.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,15 +100,17 @@ const int kHeads[9] = {3, 0, 2, 1, 3, 3, 0, 0, 1};  // hexagram 37, then a new d
 
 TEST_F(KeysTest, F1OpensTheHelpAndEscapeClosesIt) {
   Press(3);
-  const bool ran = testing::WhileHelpIsOpen([&] { Key(Qt::Key_F1); }, [&](TForm2& help) {
-    EXPECT_EQ(help.windowTitle(), "\"Велирон\"");
-    EXPECT_EQ(QApplication::activeModalWidget(), &help);
-    EXPECT_FALSE(form.isEnabled());
-    QTest::keyClick(&help, Qt::Key_F1);  // no second help from inside the first
-    EXPECT_EQ(testing::HelpWindows().size(), 1u);
-    QTest::keyClick(&help, Qt::Key_Escape);
-    EXPECT_FALSE(help.isVisible());
-  });
+  const bool ran =
+      testing::WhileHelpIsOpen([&] { Key(Qt::Key_F1); },
+                               [&](TForm2& help) {
+                                 EXPECT_EQ(help.windowTitle(), "\"Велирон\"");
+                                 EXPECT_EQ(QApplication::activeModalWidget(), &help);
+                                 EXPECT_FALSE(form.isEnabled());
+                                 QTest::keyClick(&help, Qt::Key_F1);  // no second help from inside the first
+                                 EXPECT_EQ(testing::HelpWindows().size(), 1u);
+                                 QTest::keyClick(&help, Qt::Key_Escape);
+                                 EXPECT_FALSE(help.isVisible());
+                               });
   ASSERT_TRUE(ran);
   EXPECT_TRUE(testing::HelpWindows().empty());
   EXPECT_TRUE(form.isEnabled());
@@ -135,8 +137,8 @@ TEST_F(KeysTest, CtrlCCopiesAndCtrlRRepeatsWhatTheWindowShows) {
   const QString reading = FromAnsi(Prose(readingtext(37)));
   ASSERT_TRUE(reading.startsWith(u"37. "));
   ASSERT_FALSE(reading.contains(u'\n'));
-  const QString lines[] = {u"Первая сплошная."_s,  u"Вторая прерванная."_s, u"Третья сплошная."_s,
-                           u"Четвёртая прерванная."_s, u"Пятая сплошная."_s, u"Шестая сплошная."_s};
+  const QString lines[] = {u"Первая сплошная."_s,      u"Вторая прерванная."_s, u"Третья сплошная."_s,
+                           u"Четвёртая прерванная."_s, u"Пятая сплошная."_s,    u"Шестая сплошная."_s};
   const QString coins[] = {u"Решка, решка, решка."_s, u"Решка, орёл, решка."_s, u"Орёл, решка, орёл."_s,
                            u"Орёл, орёл, орёл."_s};  // by the heads of the toss
   TNotice* notice = form.findChild<TAnnouncer*>()->Notice();
@@ -182,7 +184,9 @@ TEST_F(KeysTest, TheTextsContextMenuOffersTheCopy) {
 // presses show the same controls and captions and count the same as without them.
 TEST_F(KeysTest, NoneChangesWhatThePressesDo) {
   using Seen = std::tuple<std::set<QString>, QString, QString, std::int32_t, std::int32_t>;
-  const auto seen = [&] { return Seen{Shown(), form.Button1->text(), form.Label7->text(), form.Tag, form.Button1->Tag}; };
+  const auto seen = [&] {
+    return Seen{Shown(), form.Button1->text(), form.Label7->text(), form.Tag, form.Button1->Tag};
+  };
   std::vector<Seen> plain, with_keys;
   {
     FakePlatform other_platform;
@@ -191,8 +195,8 @@ TEST_F(KeysTest, NoneChangesWhatThePressesDo) {
     for (int heads : kHeads) {
       other_platform.counter = SeedForHeads(heads);
       QTest::mouseClick(other.Button1, Qt::LeftButton);
-      plain.push_back({testing::ShownControls(other.ClientArea()), other.Button1->text(), other.Label7->text(), other.Tag,
-                       other.Button1->Tag});
+      plain.push_back({testing::ShownControls(other.ClientArea()), other.Button1->text(), other.Label7->text(),
+                       other.Tag, other.Button1->Tag});
     }
   }
   Activate();

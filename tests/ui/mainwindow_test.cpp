@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include <map>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,22 +17,22 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QMenu>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QMenu>
-#include <QRegularExpression>
 
 #include <memory>
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "helptext.h"
-#include "pictures.h"
 #include "ansi.h"
-#include "fakes.h"
-#include "numbering.h"
 #include "drive_windows.h"
+#include "fakes.h"
+#include "helptext.h"
+#include "numbering.h"
+#include "pictures.h"
 #include "windowfont.h"
 #include "windowkeeper.h"
 
@@ -100,8 +100,10 @@ TEST_F(MainWindowTest, GeometryOfEveryControl) {
       {form.Button1, {304, 192, 75, 25}}, {form.Button2, {304, 256, 75, 25}}, {form.Button3, {304, 224, 75, 25}},
   };
   for (const auto& b : boxes) EXPECT_EQ(b.w->geometry(), b.r) << b.w->objectName().toStdString();
-  const std::map<const QWidget*, QPoint> labels = {{form.Label7, {8, 16}},    {form.Label1, {36, 168}},
-                                                   {form.Label2, {132, 168}}, {form.Label3, {228, 168}},
+  const std::map<const QWidget*, QPoint> labels = {{form.Label7, {8, 16}},
+                                                   {form.Label1, {36, 168}},
+                                                   {form.Label2, {132, 168}},
+                                                   {form.Label3, {228, 168}},
                                                    {form.Label4, {8, 16}}};
   for (const auto& [w, p] : labels) EXPECT_EQ(w->pos(), p) << w->objectName().toStdString();
 
@@ -224,7 +226,7 @@ TEST_F(MainWindowTest, PicturesWhereTheyBelong) {
   EXPECT_EQ(testing::Region(shot, form.Image6, form.ClientArea()), heads);
   EXPECT_EQ(testing::Region(shot, form.Image9, form.ClientArea()), solid);
   EXPECT_TRUE(form.Image12->isHidden());
-  EXPECT_NE(testing::Region(shot, form.Image7, form.ClientArea()), solid);   // not drawn yet
+  EXPECT_NE(testing::Region(shot, form.Image7, form.ClientArea()), solid);  // not drawn yet
   EXPECT_EQ(heads.size(), QSize(92, 92));
   EXPECT_EQ(solid.size(), QSize(80, 15));
 }
@@ -432,12 +434,12 @@ TEST(Labels, ACaptionGivenAgainShowsAsAFreshOne) {
     std::vector<QString> captions;  // given in turn; the last is compared
     bool font_change;               // the big font set before the last caption
   };
-  for (const Case& c : {Case{"back to the first", {heads, tails, heads}, false},
-                        Case{"the same twice, then back", {heads, tails, tails, heads}, false},
-                        Case{"back to empty", {heads, tails, QString()}, false},
-                        Case{"back after a font change", {heads, tails, heads}, true},
-                        Case{"a third caption, then the second", {heads, tails, FromAnsi(InstructionsText()), tails},
-                             false}}) {
+  for (const Case& c :
+       {Case{"back to the first", {heads, tails, heads}, false},
+        Case{"the same twice, then back", {heads, tails, tails, heads}, false},
+        Case{"back to empty", {heads, tails, QString()}, false},
+        Case{"back after a font change", {heads, tails, heads}, true},
+        Case{"a third caption, then the second", {heads, tails, FromAnsi(InstructionsText()), tails}, false}}) {
     TLabel label(nullptr, QString(), WindowFont(), QPalette::Link);
     for (std::size_t i = 0; i < c.captions.size(); ++i) {
       if (c.font_change && i + 1 == c.captions.size()) label.setFont(big);
@@ -463,7 +465,6 @@ TEST(Labels, FollowAFontChange) {
   EXPECT_EQ(form.Label4->size(), form.Label4->sizeHint());
   EXPECT_GT(form.Label4->width(), 350);
 }
-
 
 // The face the layout is drawn for, or, where the machine lacks it, the one that
 // the font set named by VELIRON_EXPECT_FACE should give, and every text still fits
@@ -530,8 +531,8 @@ TEST(WindowFont, OneFaceDrawsEveryLine) {
   for (const auto& [name, runs] : faces) drawn += " '" + name + "' (" + std::to_string(runs) + " runs)";
   ASSERT_EQ(faces.size(), 1u) << "drawn in" << drawn << "; the window face is " << face;
   EXPECT_EQ(faces.begin()->first, face);
-  EXPECT_TRUE(missing.empty()) << missing.size() << " lines with a missing glyph, the first: "
-                               << missing.front().toStdString();
+  EXPECT_TRUE(missing.empty()) << missing.size()
+                               << " lines with a missing glyph, the first: " << missing.front().toStdString();
 }
 
 // The face has every character the program shows, so that it can do without
@@ -563,7 +564,8 @@ TEST(WindowFont, QtsOwnWordsAreRussian) {
   for (QAction* action : menu->actions())
     if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);  // less the shortcut
   EXPECT_TRUE(texts.join(u'|').contains(u"Копировать"_s)) << texts.join(u'|').toStdString();
-  for (const QString& text : texts) EXPECT_FALSE(text.contains(QRegularExpression(u"[A-Za-z]{3}"_s))) << text.toStdString();
+  for (const QString& text : texts)
+    EXPECT_FALSE(text.contains(QRegularExpression(u"[A-Za-z]{3}"_s))) << text.toStdString();
 }
 
 // A window keeps its designed place where it fits and otherwise moves by the least amount.
@@ -573,19 +575,19 @@ TEST(WindowPlace, InsideTheAvailableArea) {
     QPoint expected;
   };
   const Case cases[] = {
-      {{476, 228, 406, 327}, {0, 0, 1280, 1024}, {476, 228}},   // fits: stays
-      {{473, 227, 411, 637}, {0, 0, 1366, 768}, {473, 131}},    // too low: up by 96
-      {{473, 227, 411, 637}, {0, 0, 1366, 740}, {473, 103}},    // a task bar below
-      {{473, 227, 411, 637}, {0, 30, 1366, 738}, {473, 131}},   // a task bar above
-      {{473, 227, 411, 637}, {0, 0, 1280, 720}, {473, 83}},     // scale 2 on 2560x1440: 1280x720 to the program
-      {{476, 228, 406, 327}, {0, 0, 800, 600}, {394, 228}},     // too far right
-      {{-50, -20, 406, 327}, {0, 0, 800, 600}, {0, 0}},         // off the top left
-      {{473, 227, 411, 637}, {0, 0, 400, 500}, {0, 0}},         // larger than the area: top left inside
+      {{476, 228, 406, 327}, {0, 0, 1280, 1024}, {476, 228}},      // fits: stays
+      {{473, 227, 411, 637}, {0, 0, 1366, 768}, {473, 131}},       // too low: up by 96
+      {{473, 227, 411, 637}, {0, 0, 1366, 740}, {473, 103}},       // a task bar below
+      {{473, 227, 411, 637}, {0, 30, 1366, 738}, {473, 131}},      // a task bar above
+      {{473, 227, 411, 637}, {0, 0, 1280, 720}, {473, 83}},        // scale 2 on 2560x1440: 1280x720 to the program
+      {{476, 228, 406, 327}, {0, 0, 800, 600}, {394, 228}},        // too far right
+      {{-50, -20, 406, 327}, {0, 0, 800, 600}, {0, 0}},            // off the top left
+      {{473, 227, 411, 637}, {0, 0, 400, 500}, {0, 0}},            // larger than the area: top left inside
       {{900, 100, 406, 327}, {1280, 0, 1920, 1080}, {1280, 100}},  // a second screen to the right
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PlaceOnScreen(c.frame, c.available), c.expected) << c.frame.x() << "," << c.frame.y() << " in "
-                                                              << c.available.width() << "x" << c.available.height();
+    EXPECT_EQ(PlaceOnScreen(c.frame, c.available), c.expected)
+        << c.frame.x() << "," << c.frame.y() << " in " << c.available.width() << "x" << c.available.height();
 }
 
 }  // namespace

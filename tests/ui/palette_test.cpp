@@ -191,9 +191,8 @@ TEST(Contrast, AsTheGuidelinesWorkItOut) {
     QRgb a, b;
     double ratio;
   } cases[] = {
-      {0x000000, 0xFFFFFF, 21.00}, {0xFFFFFF, 0xFFFFFF, 1.00}, {0x767676, 0xFFFFFF, 4.54},
-      {0x0000FF, 0xFFFFFF, 8.59},  {0xFF0000, 0x000000, 5.25}, {0x2F7FC0, 0x2D3136, 3.07},
-      {0x0A0A0A, 0x000000, 1.06},  {0x000000, 0xEFEFEF, 18.26},
+      {0x000000, 0xFFFFFF, 21.00}, {0xFFFFFF, 0xFFFFFF, 1.00}, {0x767676, 0xFFFFFF, 4.54}, {0x0000FF, 0xFFFFFF, 8.59},
+      {0xFF0000, 0x000000, 5.25},  {0x2F7FC0, 0x2D3136, 3.07}, {0x0A0A0A, 0x000000, 1.06}, {0x000000, 0xEFEFEF, 18.26},
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(Contrast(QColor(c.a), QColor(c.b)), c.ratio, 0.005) << std::hex << c.a << " on " << c.b;

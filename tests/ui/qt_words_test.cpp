@@ -20,9 +20,9 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "drive_windows.h"
 #include "errorbox.h"
 #include "fakes.h"
-#include "drive_windows.h"
 
 namespace {
 
@@ -30,13 +30,14 @@ namespace {
 // leaving the run to its time-out.
 class Deadline {
  public:
-  explicit Deadline(const char* road) : road_(road), watch_([this] {
-    std::unique_lock lock(mutex_);
-    if (!done_cv_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
-      std::fprintf(stderr, "hung: %s\n", road_);
-      std::_Exit(1);
-    }
-  }) {}
+  explicit Deadline(const char* road)
+      : road_(road), watch_([this] {
+          std::unique_lock lock(mutex_);
+          if (!done_cv_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
+            std::fprintf(stderr, "hung: %s\n", road_);
+            std::_Exit(1);
+          }
+        }) {}
   ~Deadline() {
     {
       const std::lock_guard lock(mutex_);

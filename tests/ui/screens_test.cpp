@@ -12,8 +12,8 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "fakes.h"
 #include "drive_windows.h"
+#include "fakes.h"
 
 namespace veliron {
 namespace {
@@ -59,21 +59,23 @@ TEST(Screens, BothWindowsWhollyOnTheAvailableArea) {
   for (const TButton* b : {form.Button1, form.Button2, form.Button3})
     EXPECT_TRUE(WhollySeen(b, area)) << b->text().toStdString() << " at " << Text(OnScreen(b));
 
-  const bool ran = testing::WhileHelpIsOpen([&] { form.Button3Click(); }, [&](TForm2& help) {
-    QApplication::processEvents();
-    const QRect frame = help.frameGeometry();
-    std::cout << "help window " << Text(frame) << ", its button " << Text(OnScreen(help.Button1)) << "\n";
-    ExpectFits(frame, QRect(473, 227, 411, 637), area);
-    EXPECT_TRUE(WhollySeen(help.Button1, area)) << Text(OnScreen(help.Button1));
-    // the button keeps the corner it has at the designed outer size (312 + 75 of the
-    // client width, 568 + 25 of its height), and the text box reaches down to above it
-    const QSize margins = frame.size() - help.size();
-    const QPoint corner = help.Button1->geometry().bottomRight() + QPoint(1, 1);
-    EXPECT_EQ(QPoint(help.width(), help.height()) - corner,
-              QPoint(411 - margins.width() - 387, 637 - margins.height() - 593));
-    EXPECT_EQ(help.Button1->y() - (help.Memo1->geometry().bottom() + 1), 568 - 561);
-    EXPECT_EQ(help.Memo1->geometry().topLeft(), QPoint(5, 0));
-  });
+  const bool ran = testing::WhileHelpIsOpen(
+      [&] { form.Button3Click(); },
+      [&](TForm2& help) {
+        QApplication::processEvents();
+        const QRect frame = help.frameGeometry();
+        std::cout << "help window " << Text(frame) << ", its button " << Text(OnScreen(help.Button1)) << "\n";
+        ExpectFits(frame, QRect(473, 227, 411, 637), area);
+        EXPECT_TRUE(WhollySeen(help.Button1, area)) << Text(OnScreen(help.Button1));
+        // the button keeps the corner it has at the designed outer size (312 + 75 of the
+        // client width, 568 + 25 of its height), and the text box reaches down to above it
+        const QSize margins = frame.size() - help.size();
+        const QPoint corner = help.Button1->geometry().bottomRight() + QPoint(1, 1);
+        EXPECT_EQ(QPoint(help.width(), help.height()) - corner,
+                  QPoint(411 - margins.width() - 387, 637 - margins.height() - 593));
+        EXPECT_EQ(help.Button1->y() - (help.Memo1->geometry().bottom() + 1), 568 - 561);
+        EXPECT_EQ(help.Memo1->geometry().topLeft(), QPoint(5, 0));
+      });
   EXPECT_TRUE(ran);
 }
 
