@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
          MedianOf(program.samples, &Sample::frame_ms), MedianOf(floor.samples, &Sample::frame_ms));
   Figure("memory", "peak memory to the first frame, MiB", MedianOf(program.samples, &Sample::peak_rss_mib),
          MedianOf(floor.samples, &Sample::peak_rss_mib));
-  // Over the process's life, with the work it leaves for after the frame: shown, not limited.
+  // Over the process's life, with the work both leave for after the frame.
   Figure("lifetime",
          "peak memory up to " + std::to_string(idle_ms) + " ms after it, MiB, median of " + std::to_string(idle_runs),
          MedianOf(program.idle_samples, &Sample::peak_rss_mib), MedianOf(floor.idle_samples, &Sample::peak_rss_mib));

@@ -1,16 +1,27 @@
 // The floor for start-up: the main window in stock widgets, its scroll area and
 // its 26 children (18 empty picture panes, five labels, three buttons) at their
 // places, in the program's font, and the instructions in a plain QLabel where the
-// program shows them; ended at the same point as the real one.
+// program shows them; ended at the same point as the real one. After its first
+// frame it does the program's work of that time the stock way: the window icon
+// from the same PNG files, and a hidden dialog holding the help text.
 //
 //   bench_startup_floor [IDLE_MS]
 
 #include <QApplication>
+#include <QDialog>
+#include <QIcon>
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <memory>
 
 #include "bare_font.h"
 #include "bare_shape.h"
 #include "cp1251.h"
+#include "first_paint.h"
 #include "frame_end.h"
+#include "helptext.h"
 #include "numbering.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +38,23 @@ int main(int argc, char** argv) {
   instructions->adjustSize();
   instructions->stackUnder(shape.buttons[0]);  // the labels lie under the buttons, as in the program
   window.resize(406, 327);
+  std::unique_ptr<QDialog> help;
+  new TFirstPaint(&window, [&help] {
+    QTimer::singleShot(0, qApp, [&help] {
+      QIcon icon;
+      for (const int size : {48, 64})
+        icon.addFile(QStringLiteral(":/icons/veliron-%1.png").arg(size), QSize(size, size));
+      QApplication::setWindowIcon(icon);
+      help = std::make_unique<QDialog>();
+      auto* box = new QPlainTextEdit(help.get());
+      QStringDecoder decoder("windows-1251");
+      QStringList lines;
+      for (const auto& line : veliron::HelpLines()) lines << decoder.decode(QByteArrayView(line));
+      box->setPlainText(lines.join(u'\n'));
+      help->resize(411, 637);
+      box->setGeometry(5, 0, 398, 561);
+    });
+  });
   window.show();
   EndAtFirstFrame(&window, shape.buttons[0], idle_ms);
   return application.exec();

@@ -6,8 +6,9 @@
 # Prints each figure with its floor, the ratio and a verdict, and exits 1 if a
 # limit is not met:
 #   start-up      at most x1.05 of the floor
-#   peak memory   at most +1.0 MiB over the floor, to the first frame (the peak up to
-#                 idle, with the work left for after the frame, is shown beside it)
+#   peak memory   at most +1.0 MiB over the floor, to the first frame and up to idle
+#                 (a second after it, with the work left for that time: the window
+#                 icon and the hidden help window, which the floor makes too)
 #   a press       at most x1.25 of the floor, and under 1 ms
 #   help window   at most x1.25 of a plain dialog with the same lines
 #
@@ -92,11 +93,10 @@ awk -F'\t' '
     r = $4 / $5
     printf "| %s | %.2f | %.2f | x%.3f | x1.05 | %s |\n", $3, $4, $5, r, verdict(r <= 1.05)
   }
-  $1 == "FIG" && $2 == "memory" {
+  $1 == "FIG" && ($2 == "memory" || $2 == "lifetime") {
     d = $4 - $5
     printf "| %s | %.2f | %.2f | %+.2f MiB | +1.0 MiB | %s |\n", $3, $4, $5, d, verdict(d <= 1.0)
   }
-  $1 == "FIG" && $2 == "lifetime" { printf "| %s | %.2f | %.2f | %+.2f MiB | - | - |\n", $3, $4, $5, $4 - $5 }
   $1 == "FIG" && $2 == "window" {
     r = $4 / $5
     printf "| %s | %.3f | %.3f | x%.3f | x1.25 | %s |\n", $3, $4, $5, r, verdict(r <= 1.25)
