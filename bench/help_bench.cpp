@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +18,7 @@
 
 #include "Unit2.h"
 #include "application.h"
+#include "bare_help.h"
 #include "first_paint.h"
 #include "helptext.h"
 #include "offscreen.h"
@@ -67,13 +66,7 @@ qint64 OpenBare(bool& ok) {
   QElapsedTimer clock;
   clock.start();
   auto dialog = std::make_unique<QDialog>();
-  auto* box = new QPlainTextEdit(dialog.get());
-  QStringDecoder decoder("windows-1251");
-  QStringList lines;
-  for (const auto& line : veliron::HelpLines()) lines << decoder.decode(QByteArrayView(line));
-  box->setPlainText(lines.join(u'\n'));
-  dialog->resize(411, 637);
-  box->setGeometry(5, 0, 398, 561);
+  QPlainTextEdit* box = BuildBareHelp(*dialog);
   const TFirstPaint& window_paint = *new TFirstPaint(dialog.get());
   const TFirstPaint& box_paint = *new TFirstPaint(box->viewport());
   dialog->show();

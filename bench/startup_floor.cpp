@@ -10,18 +10,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
-#include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <memory>
 
 #include "bare_font.h"
+#include "bare_help.h"
 #include "bare_shape.h"
 #include "cp1251.h"
 #include "first_paint.h"
 #include "frame_end.h"
-#include "helptext.h"
 #include "numbering.h"
 
 int main(int argc, char** argv) {
@@ -46,13 +44,7 @@ int main(int argc, char** argv) {
         icon.addFile(QStringLiteral(":/icons/veliron-%1.png").arg(size), QSize(size, size));
       QApplication::setWindowIcon(icon);
       help = std::make_unique<QDialog>();
-      auto* box = new QPlainTextEdit(help.get());
-      QStringDecoder decoder("windows-1251");
-      QStringList lines;
-      for (const auto& line : veliron::HelpLines()) lines << decoder.decode(QByteArrayView(line));
-      box->setPlainText(lines.join(u'\n'));
-      help->resize(411, 637);
-      box->setGeometry(5, 0, 398, 561);
+      BuildBareHelp(*help);
     });
   });
   window.show();
