@@ -32,8 +32,9 @@ shots=$out/shots
 mkdir -p "$shots"
 for shot in "start 0" "divination 4" "reading 7" "help 0 help"; do
   set -- $shot
-  "$wine" "$tests/veliron-shot.exe" "$(winepath -w "$shots/$1.png")" "$2" ${3:-} -platform windows:fontengine=freetype ||
-    fail "veliron-shot drew no $1 window"
+  # What it says on failing is kept: once, under load, it drew nothing and said nothing here.
+  "$wine" "$tests/veliron-shot.exe" "$(winepath -w "$shots/$1.png")" "$2" ${3:-} -platform windows:fontengine=freetype \
+    >"$shots/$1.log" 2>&1 || { shot_status=$?; cat "$shots/$1.log" >&2; fail "veliron-shot drew no $1 window (status $shot_status)"; }
 done
 program=$(echo "$out"/zip/Veliron-*-win64/veliron.exe)
 
